@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace tarvelo {
+
+// A single-line box whose text is taken as a file path exactly as typed or set.
+class CardPathBox : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    CardPathBox(const QString &text, QWidget *parent);
+
+    // Replaces the whole text and shows its beginning, as a long path would otherwise be
+    // scrolled to its end.
+    void setPath(const QString &path);
+};
+
+} // namespace tarvelo

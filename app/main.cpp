@@ -1,0 +1,6 @@
+#include "app/application.h"
+
+int main(int, char **argv)
+{
+    return tarvelo::runApplication(argv[0]);
+}

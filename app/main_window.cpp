@@ -1,0 +1,158 @@
+#include "app/main_window.h"
+
+#include "app/card_path_box.h"
+#include "app/twips.h"
+#include "cards/card_conversion.h"
+#include "cards/card_selection.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tarvelo {
+
+namespace {
+
+// Where the inside of the window stands on the screen, and its size.
+constexpr QRect windowGeometry = rectFromTwips(2340, 1665, 2745, 1530);
+
+QLabel *addPicture(QWidget *window, const char *name, const QString &resource, const QRect &geometry)
+{
+    auto *picture = new QLabel(window);
+    picture->setObjectName(QLatin1String(name));
+    picture->setPixmap(QPixmap(resource));
+    picture->setScaledContents(true);
+    picture->setGeometry(geometry);
+    return picture;
+}
+
+} // namespace
+
+MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                      | Qt::WindowCloseButtonHint),
+      m_dialog(dialog),
+      m_runtime(presenter)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tarvelo"));
+    setAccessibleName(QStringLiteral("Tarvelo"));
+    setGeometry(windowGeometry);
+    setFixedSize(windowGeometry.size());
+
+    // Siblings created later are drawn above earlier ones: the decoration first, bottom up,
+    // then the controls, which lie above everything.
+    createDecoration();
+    createControls();
+    setTabOrderAndFocus();
+}
+
+void MainWindow::createDecoration()
+{
+    addPicture(this, "Image2", QStringLiteral(":/pictures/image2.png"),
+               rectFromTwips(0, 600, 615, 495))
+            ->setAccessibleName(QStringLiteral("Psemu emblem"));
+    addPicture(this, "Image1", QStringLiteral(":/pictures/image1.png"),
+               rectFromTwips(0, 0, 690, 615))
+            ->setAccessibleName(QStringLiteral("VGS figure"));
+
+    auto *label1 = new QLabel(QStringLiteral("2"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setAccessibleName(QStringLiteral("to"));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    label1->setFont(font);
+    label1->setAttribute(Qt::WA_TranslucentBackground);
+    label1->setAutoFillBackground(false);
+    label1->setGeometry(rectFromTwips(480, 360, 135, 255));
+}
+
+void MainWindow::createControls()
+{
+    const QString questionMark = QStringLiteral("?");
+    m_text2 = addPathBox("Text2", QStringLiteral("Select VGS Card >>>>"),
+                         rectFromTwips(600, 120, 1695, 375), QStringLiteral("VGS card path"));
+    m_command1 = addButton("Command1", questionMark, rectFromTwips(2280, 120, 375, 375),
+                           QStringLiteral("Browse for the VGS card"), &MainWindow::command1Click);
+    m_text1 = addPathBox("Text1", QStringLiteral("Select Psemu Card>>"),
+                         rectFromTwips(600, 600, 1695, 375), QStringLiteral("Psemu card path"));
+    m_command2 = addButton("Command2", questionMark, rectFromTwips(2280, 600, 375, 375),
+                           QStringLiteral("Browse for the Psemu card"), &MainWindow::command2Click);
+    m_command3 = addButton("Command3", QStringLiteral("Convert"),
+                           rectFromTwips(600, 1080, 975, 375),
+                           QStringLiteral("Convert the VGS card to a Psemu card"),
+                           &MainWindow::command3Click);
+    m_command4 = addButton("Command4", QStringLiteral("Exit"), rectFromTwips(1560, 1080, 975, 375),
+                           QStringLiteral("Exit"), &MainWindow::command4Click);
+}
+
+void MainWindow::setTabOrderAndFocus()
+{
+    setTabOrder(m_text1, m_command1);
+    setTabOrder(m_command1, m_text2);
+    setTabOrder(m_text2, m_command2);
+    setTabOrder(m_command2, m_command3);
+    setTabOrder(m_command3, m_command4);
+    m_text1->setFocus();
+}
+
+QPushButton *MainWindow::addButton(const char *name, const QString &caption,
+                                   const QRect &geometry, const QString &accessibleName,
+                                   void (MainWindow::*handler)())
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(accessibleName);
+    button->setGeometry(geometry);
+    // Enter presses no button: none is a default button.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { m_runtime.runHandler(this, [this, handler] { (this->*handler)(); }); });
+    return button;
+}
+
+CardPathBox *MainWindow::addPathBox(const char *name, const QString &text,
+                                    const QRect &geometry, const QString &accessibleName)
+{
+    auto *box = new CardPathBox(text, this);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(accessibleName);
+    box->setGeometry(geometry);
+    return box;
+}
+
+void MainWindow::command1Click()
+{
+    m_text2->setPath(browseForCard(m_dialog, vgsCardSettings()));
+}
+
+void MainWindow::command2Click()
+{
+    m_text1->setPath(browseForCard(m_dialog, psemuCardSettings()));
+}
+
+void MainWindow::command3Click()
+{
+    const QString vgsPath = m_text2->text();
+    const QString psemuPath = m_text1->text();
+    ConvertCard(vgsPath, psemuPath);
+}
+
+void MainWindow::command4Click()
+{
+    close();
+    m_runtime.end(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // A tool window does not count as the last window for Qt, so closing it would leave the
+    // event loop running.
+    event->accept();
+    m_runtime.end(0);
+}
+
+} // namespace tarvelo

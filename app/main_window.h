@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/runtime.h"
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace tarvelo {
+
+class CardPathBox;
+class ErrorPresenter;
+class FileOpenDialog;
+
+// The program's only window: two card path boxes with their browse buttons, Convert and Exit,
+// and a small decoration of two pictures and a label.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The dialog and the presenter must outlive the window.
+    MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createDecoration();
+    void createControls();
+    void setTabOrderAndFocus();
+
+    void command1Click();
+    void command2Click();
+    void command3Click();
+    void command4Click();
+
+    QPushButton *addButton(const char *name, const QString &caption, const QRect &geometry,
+                           const QString &accessibleName, void (MainWindow::*handler)());
+    CardPathBox *addPathBox(const char *name, const QString &text, const QRect &geometry,
+                            const QString &accessibleName);
+
+    FileOpenDialog &m_dialog;
+    Runtime m_runtime;
+
+    CardPathBox *m_text1 = nullptr; // Psemu card path
+    CardPathBox *m_text2 = nullptr; // VGS card path
+    QPushButton *m_command1 = nullptr;
+    QPushButton *m_command2 = nullptr;
+    QPushButton *m_command3 = nullptr;
+    QPushButton *m_command4 = nullptr;
+};
+
+} // namespace tarvelo

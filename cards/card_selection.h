@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvelo {
+
+// The file-open dialog settings of one card kind.
+struct CardKindSettings
+{
+    QString filter; // the dialog's one and only file-type entry
+    QString initialFileName; // a wildcard pattern shown in the file-name field
+    QString defaultExt; // without a dot; empty adds none
+};
+
+// The source of a conversion.
+CardKindSettings vgsCardSettings();
+// The result of a conversion.
+CardKindSettings psemuCardSettings();
+
+// The operations of a file-open dialog that browsing uses.
+class FileOpenDialog
+{
+public:
+    virtual ~FileOpenDialog() = default;
+
+    virtual void setFilter(const QString &filter) = 0;
+    virtual void setFileName(const QString &fileName) = 0;
+    virtual void setDefaultExt(const QString &defaultExt) = 0;
+    // Shows the dialog modally and returns once the user has closed it.
+    virtual void showOpen() = 0;
+    // After confirming: the full path chosen or typed.
+    virtual QString fileName() const = 0;
+};
+
+// Sets the dialog up for the card kind, shows it, and returns the text for the kind's path
+// box. The box is written however the dialog was closed, a cancel included.
+QString browseForCard(FileOpenDialog &dialog, const CardKindSettings &kind);
+
+} // namespace tarvelo

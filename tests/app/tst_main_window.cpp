@@ -1,0 +1,321 @@
+#include "app/card_path_box.h"
+#include "app/error_presenter.h"
+#include "app/main_window.h"
+#include "cards/card_selection.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace tarvelo;
+
+namespace {
+
+class FakeDialog : public FileOpenDialog
+{
+public:
+    QString answer;
+    int shown = 0;
+    void setFilter(const QString &) override { }
+    void setFileName(const QString &fileName) override { m_fileName = fileName; }
+    void setDefaultExt(const QString &) override { }
+    void showOpen() override
+    {
+        ++shown;
+        m_fileName = answer;
+    }
+    QString fileName() const override { return m_fileName; }
+
+private:
+    QString m_fileName;
+};
+
+class RecordingPresenter : public ErrorPresenter
+{
+public:
+    QStringList messages;
+    QWidget *shownOn = nullptr;
+    void present(QWidget *window, const QString &message) override
+    {
+        shownOn = window;
+        messages << message;
+    }
+};
+
+// Runs `action` from inside the application's event loop and returns the status that loop
+// ended with, or -1 when nothing ended it.
+int exitStatusOf(const std::function<void()> &action)
+{
+    QTimer::singleShot(0, qApp, action);
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+    timeout.start(1000);
+    return QApplication::exec();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    FakeDialog dialog;
+    RecordingPresenter presenter;
+    std::unique_ptr<MainWindow> window;
+
+    template<typename T>
+    T *child(const char *name)
+    {
+        auto *widget = window->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no child %s", name);
+        return widget;
+    }
+
+private slots:
+    void init()
+    {
+        presenter = {};
+        dialog = {};
+        window = std::make_unique<MainWindow>(dialog, presenter);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup() { window.reset(); }
+
+    void windowIsAFixedToolWindowAtItsPlace()
+    {
+        QCOMPARE(window->objectName(), QString("Form1"));
+        QCOMPARE(window->windowTitle(), QString("Tarvelo"));
+        QCOMPARE(window->geometry(), QRect(156, 111, 183, 102));
+        QCOMPARE(window->minimumSize(), QSize(183, 102));
+        QCOMPARE(window->maximumSize(), QSize(183, 102));
+        const Qt::WindowFlags flags = window->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    }
+
+    void controlsStandAtTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Text2") << "Text2" << QRect(40, 8, 113, 25) << "Select VGS Card >>>>";
+        QTest::newRow("Command1") << "Command1" << QRect(152, 8, 25, 25) << "?";
+        QTest::newRow("Text1") << "Text1" << QRect(40, 40, 113, 25) << "Select Psemu Card>>";
+        QTest::newRow("Command2") << "Command2" << QRect(152, 40, 25, 25) << "?";
+        QTest::newRow("Command3") << "Command3" << QRect(40, 72, 65, 25) << "Convert";
+        QTest::newRow("Command4") << "Command4" << QRect(104, 72, 65, 25) << "Exit";
+        QTest::newRow("Label1") << "Label1" << QRect(32, 24, 9, 17) << "2";
+        QTest::newRow("Image1") << "Image1" << QRect(0, 0, 46, 41) << "";
+        QTest::newRow("Image2") << "Image2" << QRect(0, 40, 41, 33) << "";
+    }
+
+    void controlsStandAtTheirPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        auto *widget = window->findChild<QWidget *>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), geometry);
+        QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(name));
+        QString shown;
+        if (auto *box = qobject_cast<QLineEdit *>(widget))
+            shown = box->text();
+        else if (auto *button = qobject_cast<QPushButton *>(widget))
+            shown = button->text();
+        else if (auto *label = qobject_cast<QLabel *>(widget))
+            shown = label->text();
+        QCOMPARE(shown, text);
+    }
+
+    void boxesShowTheBeginningOfTheirText()
+    {
+        for (const char *name : {"Text1", "Text2"})
+            QCOMPARE(child<QLineEdit>(name)->cursorPosition(), 0);
+    }
+
+    void label1IsBoldArialOverTransparentGround()
+    {
+        auto *label = child<QLabel>("Label1");
+        QCOMPARE(label->font().family(), QString("Arial"));
+        QCOMPARE(label->font().pointSizeF(), 9.75);
+        QVERIFY(label->font().bold());
+        QVERIFY(!label->autoFillBackground());
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+
+    void picturesAreStretchedArtworkOfTheirOwnSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("pixmapSize");
+        QTest::newRow("Image1") << "Image1" << QSize(46, 49);
+        QTest::newRow("Image2") << "Image2" << QSize(37, 35);
+    }
+
+    void picturesAreStretchedArtworkOfTheirOwnSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, pixmapSize);
+        auto *picture = window->findChild<QLabel *>(name);
+        QVERIFY(picture);
+        QVERIFY(picture->hasScaledContents());
+        QCOMPARE(picture->pixmap().size(), pixmapSize);
+        QVERIFY(!picture->pixmap().hasAlphaChannel());
+    }
+
+    void stackingRunsFromImage2UpToTheControls()
+    {
+        // children() lists siblings from the bottom of the stack to its top.
+        QStringList order;
+        for (QObject *object : window->children())
+            if (object->isWidgetType())
+                order << object->objectName();
+        const auto below = [&order](const QString &lower, const QString &upper) {
+            return order.indexOf(lower) < order.indexOf(upper);
+        };
+        QVERIFY(below("Image2", "Image1"));
+        QVERIFY(below("Image1", "Label1"));
+        for (const char *control : {"Text1", "Text2", "Command1", "Command2", "Command3", "Command4"})
+            QVERIFY2(below("Label1", control), control);
+        // Where Text2 overlaps the label, Text2 is hit and drawn.
+        QCOMPARE(window->childAt(40, 26)->objectName(), QString("Text2"));
+        QCOMPARE(window->childAt(36, 30)->objectName(), QString("Label1"));
+        QCOMPARE(window->childAt(10, 40)->objectName(), QString("Image1"));
+        QCOMPARE(window->childAt(10, 41)->objectName(), QString("Image2"));
+    }
+
+    void focusStartsInText1AndTabsInOrder()
+    {
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Text1"));
+        QStringList visited;
+        for (int step = 0; step < 6; ++step) {
+            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, (QStringList{"Text1", "Command1", "Text2", "Command2", "Command3",
+                                       "Command4"}));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Text1"));
+    }
+
+    void enterAndEscapePressNoButton()
+    {
+        QTemporaryDir folder;
+        QDir::setCurrent(folder.path());
+        for (const char *name : {"Command1", "Command2", "Command3", "Command4"})
+            QVERIFY(!child<QPushButton>(name)->isDefault());
+        const int status = exitStatusOf([this] {
+            for (const char *name : {"Text1", "Text2", "Command3"}) {
+                QWidget *widget = child<QWidget>(name);
+                widget->setFocus();
+                QTest::keyClick(widget, Qt::Key_Return);
+                QTest::keyClick(widget, Qt::Key_Escape);
+            }
+        });
+        QCOMPARE(status, -1);
+        QVERIFY(window->isVisible());
+        QVERIFY(presenter.messages.isEmpty());
+        QCOMPARE(dialog.shown, 0);
+    }
+
+    void exitAndCloseBoxEndTheProgram_data()
+    {
+        QTest::addColumn<bool>("byCloseBox");
+        QTest::newRow("Exit") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void exitAndCloseBoxEndTheProgram()
+    {
+        QFETCH(bool, byCloseBox);
+        child<QLineEdit>("Text1")->setText("unsaved text");
+        const int status = exitStatusOf([this, byCloseBox] {
+            if (byCloseBox)
+                window->close();
+            else
+                QTest::mouseClick(child<QPushButton>("Command4"), Qt::LeftButton);
+        });
+        QCOMPARE(status, 0);
+        QVERIFY(!window->isVisible());
+        QVERIFY(presenter.messages.isEmpty());
+    }
+
+    void browseWritesOnlyItsOwnBox()
+    {
+        auto *text1 = child<QLineEdit>("Text1");
+        auto *text2 = child<QLineEdit>("Text2");
+        dialog.answer = "/cards/a.mem";
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        QCOMPARE(text2->text(), QString("/cards/a.mem"));
+        QCOMPARE(text1->text(), QString("Select Psemu Card>>"));
+        dialog.answer = "/cards/b.mcr";
+        QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+        QCOMPARE(text1->text(), QString("/cards/b.mcr"));
+        QCOMPARE(text2->text(), QString("/cards/a.mem"));
+    }
+
+    void convertRenamesAndLeavesTheWindowAsItWas()
+    {
+        QTemporaryDir folder;
+        QFile card(folder.filePath("card.mem"));
+        QVERIFY(card.open(QIODevice::WriteOnly));
+        card.write("contents");
+        card.close();
+        child<QLineEdit>("Text2")->setText(folder.filePath("card.mem"));
+        child<QLineEdit>("Text1")->setText(folder.filePath("card.mcr"));
+
+        const int status = exitStatusOf(
+                [this] { QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton); });
+
+        QCOMPARE(status, -1);
+        QVERIFY(presenter.messages.isEmpty());
+        QVERIFY(window->isVisible());
+        QVERIFY(!QFile::exists(folder.filePath("card.mem")));
+        QVERIFY(QFile::exists(folder.filePath("card.mcr")));
+        QCOMPARE(child<QLineEdit>("Text2")->text(), folder.filePath("card.mem"));
+    }
+
+    void aFailedConvertIsShownAndEndsTheProgramWithStatus1()
+    {
+        // Pressing Convert straight after start passes the placeholder texts as paths.
+        QTemporaryDir folder;
+        QDir::setCurrent(folder.path());
+        const int status = exitStatusOf(
+                [this] { QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton); });
+        QCOMPARE(status, 1);
+        QCOMPARE(presenter.messages.size(), 1);
+        QVERIFY2(presenter.messages.first().contains("Select VGS Card >>>>"),
+                 qPrintable(presenter.messages.first()));
+        QCOMPARE(presenter.shownOn, window.get());
+    }
+
+    void noHandlerRunsOnceTheProgramIsEnding()
+    {
+        QTemporaryDir folder;
+        QDir::setCurrent(folder.path());
+        const int status = exitStatusOf([this] {
+            QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        });
+        QCOMPARE(status, 1);
+        QCOMPARE(presenter.messages.size(), 1);
+        QCOMPARE(dialog.shown, 0);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
