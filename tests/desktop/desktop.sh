@@ -68,10 +68,13 @@ wait_for_window() {
     fail "no window named '$name' appeared"
 }
 
-# Waits for the program to end and prints its exit status.
+# Waits (at most 15 seconds) for the program to end and sets EXIT_STATUS to its exit status.
+# Call it directly, not in $(...): only this shell can wait for its own child.
 wait_for_exit() {
-    local status=0
-    wait_until 15 bash -c "! kill -0 $TARVELO_PID" || fail "the program did not end"
-    wait "$TARVELO_PID" || status=$?
-    echo "$status"
+    (sleep 15 && kill -9 "$TARVELO_PID" 2>/dev/null) &
+    local watchdog=$!
+    EXIT_STATUS=0
+    wait "$TARVELO_PID" || EXIT_STATUS=$?
+    kill "$watchdog" 2>/dev/null || true
+    ((EXIT_STATUS != 137)) || fail "the program did not end within 15 seconds"
 }
