@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -154,6 +155,10 @@ private slots:
         QCOMPARE(label->font().family(), QString("Arial"));
         QCOMPARE(label->font().pointSizeF(), 9.75);
         QVERIFY(label->font().bold());
+        // Arial itself is not free; the face drawn must be one with its metrics.
+        QVERIFY2(QStringList({"Arial", "Liberation Sans"})
+                         .contains(QFontInfo(label->font()).family()),
+                 qPrintable(QFontInfo(label->font()).family()));
         QVERIFY(!label->autoFillBackground());
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     }
@@ -189,7 +194,8 @@ private slots:
         };
         QVERIFY(below("Image2", "Image1"));
         QVERIFY(below("Image1", "Label1"));
-        for (const char *control : {"Text1", "Text2", "Command1", "Command2", "Command3", "Command4"})
+        for (const char *control :
+             {"Text1", "Text2", "Command1", "Command2", "Command3", "Command4"})
             QVERIFY2(below("Label1", control), control);
         // Where Text2 overlaps the label, Text2 is hit and drawn.
         QCOMPARE(window->childAt(40, 26)->objectName(), QString("Text2"));
@@ -206,8 +212,8 @@ private slots:
             visited << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(visited, (QStringList{"Text1", "Command1", "Text2", "Command2", "Command3",
-                                       "Command4"}));
+        QCOMPARE(visited,
+                 (QStringList{"Text1", "Command1", "Text2", "Command2", "Command3", "Command4"}));
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("Text1"));
     }
 
