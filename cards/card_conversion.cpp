@@ -12,8 +12,7 @@ namespace tarvelo {
 ConversionError::ConversionError(ConversionFailure failure, const QString &path,
                                  const QString &message)
     : std::runtime_error(message.toStdString()), m_failure(failure), m_path(path)
-{
-}
+{ }
 
 namespace {
 
@@ -55,7 +54,8 @@ ConversionError failureFor(int error, const QString &vgsPath, const QString &pse
     case ENOTDIR:
         // Either the card is missing or the folder it is to go to: only a look tells which.
         if (lookUpEntry(vgsPath) != 0)
-            return {NoSuchFile, vgsPath, QStringLiteral("There is no file at %1.").arg(shown(vgsPath))};
+            return {NoSuchFile, vgsPath,
+                    QStringLiteral("There is no file at %1.").arg(shown(vgsPath))};
         return {FolderMissing, psemuPath,
                 QStringLiteral("The folder for %1 does not exist.").arg(shown(psemuPath))};
     case EEXIST:

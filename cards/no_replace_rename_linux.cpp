@@ -13,8 +13,7 @@ int renameWithoutReplacing(const QString &from, const QString &to)
 {
     const QByteArray oldName = QFile::encodeName(from);
     const QByteArray newName = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, oldName.constData(), AT_FDCWD, newName.constData(),
-                    RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, oldName.constData(), AT_FDCWD, newName.constData(), RENAME_NOREPLACE)
         == 0)
         return 0;
     const int error = errno;

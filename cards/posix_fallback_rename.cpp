@@ -64,7 +64,7 @@ int FileSystemCalls::removeFolder(const char *path) const
 
 int FileSystemCalls::isFolder(const char *path, bool &folder) const
 {
-    struct stat status {};
+    struct stat status = {};
     if (::lstat(path, &status) != 0)
         return errno;
     folder = S_ISDIR(status.st_mode);
@@ -104,7 +104,7 @@ int renameByLinkOrPlaceholder(const char *from, const char *to, const FileSystem
 // The same on every POSIX system, so it lives here rather than in each platform's file.
 int lookUpEntry(const QString &path)
 {
-    struct stat status {};
+    struct stat status = {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? 0 : errno;
 }
 
