@@ -302,6 +302,11 @@ private slots:
                  withCard([](const QString &p) { writeFile(p + "saves", "not a folder"); }),
                  "card.mem", "saves/card.mcr", FolderMissing,
                  R"(The folder for "{psemu}" does not exist.)"},
+                // The kernel's EINVAL sends this through the fallback, whose placeholder
+                // folder inside the card folder must go again.
+                {"a folder into itself", false,
+                 [](const QString &p) { QDir().mkdir(p + "card.mem"); }, "card.mem",
+                 "card.mem/card.mcr", InvalidName, R"("{psemu}" is not a valid file name.)"},
                 {"a Psemu name too long", false, makeCard, "card.mem", longName, NameTooLong,
                  R"(The name "{psemu}" is too long.)"},
                 {"a VGS name too long", false, makeCard, longName, "card.mcr", NameTooLong,
@@ -325,16 +330,11 @@ private slots:
                  "\"{prefix}card?\" is not a valid file name: it has characters the file system "
                  "cannot store."},
         };
-        for (const Volume volume : {Volume::Local, Volume::Bindfs}) {
-            for (const Row &row : rows) {
-                // Names that are refused before any system call behave alike everywhere.
-                if (volume == Volume::Bindfs && row.outcome == InvalidName)
-                    continue;
-                const QByteArray name = volume == Volume::Bindfs ? QByteArray("bindfs: ") + row.name
-                                                                 : QByteArray(row.name);
-                QTest::newRow(name.constData()) << volume << row.relative << row.setup << row.vgs
-                                                << row.psemu << row.outcome << row.message;
-            }
+        for (const Row &row : rows) {
+            addOnEveryVolume(row.name, [&row](QTestData &data) {
+                data << row.relative << row.setup << row.vgs << row.psemu << row.outcome
+                     << row.message;
+            });
         }
     }
 

@@ -25,7 +25,10 @@ Q_DECLARE_METATYPE(Rename)
 
 namespace {
 
+// Enough attempts, and enough of each outcome, for the racer to have met the conversions often;
+// on a single busy core the time limit ends it first.
 constexpr int attempts = 2000;
+constexpr int eachOutcome = 20;
 constexpr int timeLimitMs = 3000;
 
 Attempt byConvertCard(const QString &from, const QString &to)
@@ -189,7 +192,10 @@ private slots:
         Racer racer(psemuPath);
         QElapsedTimer timer;
         timer.start();
-        while (moved + refused < attempts && timer.elapsed() < timeLimitMs) {
+        const auto enough = [&] {
+            return moved + refused >= attempts && moved >= eachOutcome && refused >= eachOutcome;
+        };
+        while (!enough() && timer.elapsed() < timeLimitMs) {
             if (card.isEmpty()) {
                 writeFile(vgsPath, QByteArray("card ") + QByteArray::number(moved));
                 card = fileAt(vgsPath);
