@@ -1,5 +1,6 @@
-# The two everyday commands: `make run` and `make test`. Both install any missing Debian
-# packages first, so they work on a fresh Debian 12 machine.
+# The everyday commands: `make run`, `make test` and `make package` (the .deb, in the build
+# folder). Each installs any missing Debian packages first, so they work on a fresh Debian 12
+# machine.
 
 PRESET ?= release
 JOBS ?= $(shell nproc)
@@ -7,7 +8,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all build run test deps test-deps configure
+.PHONY: all build run test package deps test-deps package-deps configure
 
 all: build
 
@@ -16,6 +17,9 @@ deps:
 
 test-deps:
 	scripts/install-deps.sh test
+
+package-deps:
+	scripts/install-deps.sh package
 
 configure:
 	cmake --preset $(PRESET) -DTARVELO_WERROR=$(WERROR)
@@ -29,3 +33,6 @@ run: build
 test: test-deps configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 	ctest --preset $(PRESET) -j $(JOBS)
+
+package: package-deps configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target package

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing for building (`build`) or also for testing
-# (`test`). Only Debian's archive is used; nothing is downloaded from anywhere else.
+# Installs the Debian packages that are missing for building (`build`), for building and
+# packaging (`package`) or for all that and testing (`test`). Only Debian's archive is used;
+# nothing is downloaded from anywhere else.
 set -euo pipefail
 
 build_packages=(
@@ -8,15 +9,21 @@ build_packages=(
     qt6-base-dev libgl-dev libxcb1-dev
     fonts-liberation
 )
+# CPack's DEB generator finds the package's dependencies with dpkg-shlibdeps and file.
+package_packages=(
+    dpkg-dev file
+)
 test_packages=(
     xvfb openbox xdotool x11-utils imagemagick strace
     bindfs fuse3
+    binutils-mingw-w64-x86-64 desktop-file-utils appstream
 )
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
-    test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+    package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
+    test) wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 [build|package|test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,42 @@
+# Builds the Debian package with CPack into a scratch folder, checks its fields and contents,
+# unpacks it with dpkg -x and starts the unpacked program on its own X server.
+# Usage: deb.sh CPACK_CONFIG VERSION DESCRIPTION APP_ID
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/require.sh"
+require_commands cpack dpkg-deb dpkg-shlibdeps file Xvfb openbox xdotool xprop
+
+cpack_config=$1 version=$2 description=$3 app_id=$4
+# desktop.sh wants the program's path, which exists only once the package is unpacked into
+# its scratch folder: TARVELO is set again below.
+source "$here/../desktop/desktop.sh" "$cpack_config"
+
+# A folder of its own, so that a `make package` running alongside cannot collide with it.
+cpack -G DEB --config "$cpack_config" -B "$SCRATCH/package" >"$SCRATCH/cpack.log" 2>&1 \
+    || fail "cpack failed:"$'\n'"$(cat "$SCRATCH/cpack.log")"
+arch=$(dpkg --print-architecture)
+deb="$SCRATCH/package/tarvelo_${version}_${arch}.deb"
+[[ -f "$deb" ]] || fail "no $(basename "$deb"); cpack made: $(ls "$SCRATCH/package")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ "$(field Package)" == tarvelo ]] || fail "Package is '$(field Package)'"
+[[ "$(field Version)" == "$version" ]] || fail "Version is '$(field Version)', not $version"
+[[ "$(field Description | head -n1)" == "${description%.}" ]] \
+    || fail "the Description's first line is '$(field Description | head -n1)'"
+[[ -n "$(field Maintainer)" ]] || fail "no Maintainer"
+# dpkg-shlibdeps found the libraries the program links.
+field Depends | tr ',' '\n' | grep -qE '^ *libqt6widgets6( |$)' \
+    || fail "Depends lacks libqt6widgets6: '$(field Depends)'"
+
+root="$SCRATCH/root"
+dpkg -x "$deb" "$root"
+for path in usr/bin/tarvelo usr/share/applications/$app_id.desktop \
+    usr/share/metainfo/$app_id.metainfo.xml; do
+    [[ -e "$root/$path" ]] || fail "the package lacks /$path"
+done
+
+TARVELO="$root/usr/bin/tarvelo"
+start_desktop
+start_tarvelo
+wait_for_window Tarvelo >/dev/null
+echo "PASS: $(basename "$deb") unpacks and its program shows its window"
