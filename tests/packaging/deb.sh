@@ -4,7 +4,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/require.sh"
-require_commands cpack dpkg-deb dpkg-shlibdeps file Xvfb openbox xdotool xprop
+require_commands cpack dpkg-deb dpkg-shlibdeps file Xvfb xdotool
 
 cpack_config=$1 version=$2 description=$3 app_id=$4
 # desktop.sh wants the program's path, which exists only once the package is unpacked into
@@ -36,7 +36,8 @@ for path in usr/bin/tarvelo usr/share/applications/$app_id.desktop \
 done
 
 TARVELO="$root/usr/bin/tarvelo"
-start_desktop
+# Showing the window needs no window manager.
+start_desktop bare
 start_tarvelo
 wait_for_window Tarvelo >/dev/null
 echo "PASS: $(basename "$deb") unpacks and its program shows its window"
