@@ -6,16 +6,25 @@ class QWidget;
 
 namespace tarvelo {
 
-// The file-open dialog, built on Qt's own widget dialog so that its texts are the same on every
-// desktop.
+// The file-open dialog, built on Qt's own widget dialog so that its title, file-type entry and
+// file-name field are the same on every desktop. It opens in the process's current folder each
+// time and never changes that folder.
 class QtFileOpenDialog : public FileOpenDialog
 {
 public:
+    // Points Qt's settings at a place where nothing can be read or stored, for the whole
+    // process: Qt's widget file dialog would otherwise keep its history, last folder and view
+    // in a settings file of the user's.
+    QtFileOpenDialog();
+
+    // The window the dialog is modal on.
     void setParentWindow(QWidget *window) { m_parent = window; }
 
     void setFilter(const QString &filter) override { m_filter = filter; }
     void setFileName(const QString &fileName) override { m_fileName = fileName; }
     void setDefaultExt(const QString &defaultExt) override { m_defaultExt = defaultExt; }
+    // Confirming sets the file name to the full path chosen or typed; cancelling leaves it
+    // as it was set.
     void showOpen() override;
     QString fileName() const override { return m_fileName; }
 

@@ -1,0 +1,283 @@
+#include "app/qt_file_open_dialog.h"
+#include "cards/card_selection.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace tarvelo;
+
+Q_DECLARE_METATYPE(tarvelo::CardKindSettings)
+
+namespace {
+
+using DialogStep = std::function<void(QFileDialog &)>;
+
+// Runs `step` on the file dialog as soon as it is up, from inside its event loop. Whatever the
+// step leaves open is closed afterwards, and anything still open after a few seconds (a message
+// box the step did not expect) is rejected, so that a failing check cannot hang the test.
+void whenDialogIsUp(const DialogStep &step)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, step] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        step(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll->start(10);
+    QTimer::singleShot(5000, qApp, [] {
+        while (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+}
+
+QLineEdit *fileNameField(QFileDialog &dialog)
+{
+    return dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+}
+
+// Types `name` into the file-name field and presses Enter.
+void typeAndConfirm(QFileDialog &dialog, const QString &name)
+{
+    QLineEdit *field = fileNameField(dialog);
+    field->setText(name);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// The names the dialog lists in its current folder, in the order shown. Waits for the folder
+// to be read: entries arrive from a background thread.
+QStringList listedNames(QFileDialog &dialog, const QString &expectedEntry)
+{
+    auto *view = dialog.findChild<QAbstractItemView *>(QStringLiteral("listView"));
+    const auto names = [view] {
+        QStringList result;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+            result << view->model()->index(row, 0, root).data().toString();
+        return result;
+    };
+    if (!QTest::qWaitFor([&] { return names().contains(expectedEntry); }, 3000))
+        return names();
+    QTest::qWait(50);
+    return names();
+}
+
+} // namespace
+
+class TestQtFileOpenDialog : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestQtFileOpenDialog(const QString &home) : m_home(home) { }
+
+private:
+    const QString m_home;
+    QString m_startFolder;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<QtFileOpenDialog> m_dialog;
+
+    // Shows the dialog for `kind` the way a browse command does, and returns its answer.
+    QString browse(const CardKindSettings &kind, const DialogStep &step)
+    {
+        whenDialogIsUp(step);
+        return browseForCard(*m_dialog, kind);
+    }
+
+    QString inFolder(const QString &name) const { return QDir::currentPath() + '/' + name; }
+
+private slots:
+    void initTestCase() { m_startFolder = QDir::currentPath(); }
+
+    // Each test starts in a folder of its own holding two cards, a file without an extension
+    // and a subfolder.
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+        QVERIFY(QDir::setCurrent(m_folder->path()));
+        for (const char *name : {"a.mem", "b.mcr", "MemoryCard"}) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir().mkdir("cards"));
+        m_window = std::make_unique<QWidget>();
+        m_window->show();
+        m_dialog = std::make_unique<QtFileOpenDialog>();
+        m_dialog->setParentWindow(m_window.get());
+    }
+
+    void cleanup()
+    {
+        m_dialog.reset();
+        m_window.reset();
+        QDir::setCurrent(m_startFolder);
+        m_folder.reset();
+    }
+
+    void opensSetUpForTheKind_data()
+    {
+        QTest::addColumn<CardKindSettings>("kind");
+        QTest::newRow("VGS card") << vgsCardSettings();
+        QTest::newRow("Psemu card") << psemuCardSettings();
+    }
+
+    void opensSetUpForTheKind()
+    {
+        QFETCH(CardKindSettings, kind);
+        const QString folder = QDir::currentPath();
+        browse(kind, [&](QFileDialog &dialog) {
+            QCOMPARE(dialog.windowTitle(), QString("Find File..."));
+            QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+            auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types && types->isVisible());
+            QCOMPARE(types->count(), 1);
+            QCOMPARE(types->currentText(), kind.filter);
+            // The wildcard pattern stands in the field as it is, not as a path.
+            QCOMPARE(fileNameField(dialog)->text(), kind.initialFileName);
+            // Modal on the main window.
+            QCOMPARE(dialog.parentWidget(), m_window.get());
+            QVERIFY(dialog.isModal());
+            QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
+            QCOMPARE(dialog.directory().absolutePath(), folder);
+        });
+    }
+
+    void confirmingHandsBackTheFullPath_data()
+    {
+        QTest::addColumn<CardKindSettings>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("VGS card, no extension") << vgsCardSettings() << "card"
+                                                << "card.mem";
+        QTest::newRow("VGS card, other extension") << vgsCardSettings() << "card.mcr"
+                                                   << "card.mcr";
+        QTest::newRow("VGS card, existing file") << vgsCardSettings() << "a.mem"
+                                                 << "a.mem";
+        QTest::newRow("Psemu card, no extension") << psemuCardSettings() << "card"
+                                                  << "card";
+        QTest::newRow("Psemu card, other extension") << psemuCardSettings() << "card.txt"
+                                                     << "card.txt";
+        QTest::newRow("Psemu card, existing file") << psemuCardSettings() << "a.mem"
+                                                   << "a.mem";
+    }
+
+    void confirmingHandsBackTheFullPath()
+    {
+        QFETCH(CardKindSettings, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        bool closedAtOnce = false;
+        const QString answer = browse(kind, [&](QFileDialog &dialog) {
+            typeAndConfirm(dialog, typed);
+            // No question about a missing or an existing file.
+            closedAtOnce = !dialog.isVisible() && !QApplication::activeModalWidget();
+        });
+        QVERIFY(closedAtOnce);
+        QCOMPARE(answer, inFolder(expected));
+        QVERIFY(!QFile::exists("card") && !QFile::exists("card.mem")); // nothing is created
+    }
+
+    void cancellingHandsBackThePattern_data() { opensSetUpForTheKind_data(); }
+
+    void cancellingHandsBackThePattern()
+    {
+        QFETCH(CardKindSettings, kind);
+        const QString answer = browse(kind, [](QFileDialog &dialog) {
+            fileNameField(dialog)->setText("typed then cancelled");
+            QTest::keyClick(fileNameField(dialog), Qt::Key_Escape);
+            QVERIFY(!dialog.isVisible());
+        });
+        QCOMPARE(answer, kind.initialFileName);
+    }
+
+    void listsOnlyFilesMatchingTheWildcardWords_data()
+    {
+        QTest::addColumn<CardKindSettings>("kind");
+        QTest::addColumn<QStringList>("listed");
+        // Folders first, as without the filter.
+        QTest::newRow("VGS card") << vgsCardSettings() << QStringList{"cards", "a.mem"};
+        QTest::newRow("Psemu card") << psemuCardSettings() << QStringList{"cards", "b.mcr"};
+    }
+
+    void listsOnlyFilesMatchingTheWildcardWords()
+    {
+        QFETCH(CardKindSettings, kind);
+        QFETCH(QStringList, listed);
+        QStringList shown;
+        browse(kind, [&](QFileDialog &dialog) { shown = listedNames(dialog, listed.last()); });
+        QCOMPARE(shown, listed);
+    }
+
+    void opensInTheCurrentFolderEachTimeAndNeverChangesIt()
+    {
+        const QString folder = QDir::currentPath();
+        const QString answer = browse(vgsCardSettings(), [&](QFileDialog &dialog) {
+            // Enter on a folder's name opens that folder, as the user would move around.
+            typeAndConfirm(dialog, "cards");
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.directory().absolutePath(), folder + "/cards");
+            QCOMPARE(QDir::currentPath(), folder);
+            typeAndConfirm(dialog, "new");
+        });
+        QCOMPARE(answer, folder + "/cards/new.mem");
+        QCOMPARE(QDir::currentPath(), folder);
+
+        QString openedIn;
+        browse(psemuCardSettings(),
+               [&](QFileDialog &dialog) { openedIn = dialog.directory().absolutePath(); });
+        QCOMPARE(openedIn, folder);
+        QCOMPARE(QDir::currentPath(), folder);
+    }
+
+    // Qt's widget file dialog saves its history, last folder and view when it is destroyed.
+    void keepsNothingInTheUsersSettings()
+    {
+        browse(vgsCardSettings(), [](QFileDialog &dialog) {
+            typeAndConfirm(dialog, "cards");
+            dialog.setViewMode(QFileDialog::Detail);
+        });
+        QStringList written;
+        QDirIterator it(m_home,
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            written << it.next();
+        QCOMPARE(written, QStringList());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // A dialog that kept anything would write it into this home, never into the real one.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(".config").toLocal8Bit());
+    QTemporaryDir runtime; // made private to the user, as the runtime folder must be
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    if (!home.isValid() || !runtime.isValid())
+        qFatal("cannot make the temporary folders");
+    QApplication application(argc, argv);
+    TestQtFileOpenDialog test(home.path());
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_qt_file_open_dialog.moc"
