@@ -14,7 +14,7 @@ package_packages=(
     dpkg-dev file
 )
 test_packages=(
-    xvfb openbox xdotool x11-utils imagemagick strace
+    xvfb openbox xdotool x11-utils xclip imagemagick strace
     bindfs fuse3
     binutils-mingw-w64-x86-64 desktop-file-utils appstream
 )

@@ -53,10 +53,10 @@ private slots:
                                   << QStringList{"Filter=*.mem [VGS MemoryCard File]",
                                                  "FileName=*.mem", "DefaultExt=mem", "ShowOpen",
                                                  "get FileName"};
-        QTest::newRow("Psemu card") << psemuCardSettings()
-                                    << QStringList{"Filter=*.mcr [Psemu MemoryCard File]",
-                                                   "FileName=*.mcr", "DefaultExt=", "ShowOpen",
-                                                   "get FileName"};
+        QTest::newRow("Psemu card")
+                << psemuCardSettings()
+                << QStringList{"Filter=*.mcr [Psemu MemoryCard File]", "FileName=*.mcr",
+                               "DefaultExt=", "ShowOpen", "get FileName"};
     }
 
     void browseSetsUpTheDialogInOrder()
@@ -69,15 +69,31 @@ private slots:
         QCOMPARE(dialog.calls, expectedCalls);
     }
 
+    void nothingCarriesOverBetweenKinds_data()
+    {
+        QTest::addColumn<CardKindSettings>("first");
+        QTest::addColumn<CardKindSettings>("second");
+        QTest::addColumn<QStringList>("secondSetUp");
+        QTest::newRow("VGS after Psemu") << psemuCardSettings() << vgsCardSettings()
+                                         << QStringList{"Filter=*.mem [VGS MemoryCard File]",
+                                                        "FileName=*.mem", "DefaultExt=mem"};
+        QTest::newRow("Psemu after VGS") << vgsCardSettings() << psemuCardSettings()
+                                         << QStringList{"Filter=*.mcr [Psemu MemoryCard File]",
+                                                        "FileName=*.mcr", "DefaultExt="};
+    }
+
     void nothingCarriesOverBetweenKinds()
     {
+        QFETCH(CardKindSettings, first);
+        QFETCH(CardKindSettings, second);
+        QFETCH(QStringList, secondSetUp);
         RecordingDialog dialog;
-        browseForCard(dialog, psemuCardSettings());
+        dialog.chosen = "/cards/first choice";
+        browseForCard(dialog, first);
         dialog.calls.clear();
-        browseForCard(dialog, vgsCardSettings());
-        QCOMPARE(dialog.calls.mid(0, 3),
-                 (QStringList{"Filter=*.mem [VGS MemoryCard File]", "FileName=*.mem",
-                              "DefaultExt=mem"}));
+        dialog.chosen.clear();
+        QCOMPARE(browseForCard(dialog, second), second.initialFileName);
+        QCOMPARE(dialog.calls.mid(0, 3), secondSetUp);
     }
 
     void aCancelStillYieldsTheDialogsFileName()

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Browsing on a real desktop: each "?" opens the modal "Find File..." dialog; a name typed
+# there comes back into its box as a full path, with ".mem" added for the VGS card and nothing
+# added for the Psemu card; Convert then moves the file; and the run leaves nothing behind.
+source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
+
+FOLDER=$(realpath "$SCRATCH")
+mkdir "$FOLDER/cards"
+echo "card contents" >"$FOLDER/cards/vgs-card.mem"
+
+start_desktop
+# start_desktop's own check passes as soon as Xvfb answers (xprop succeeds on a missing
+# property), which can be before openbox manages windows; wait for the property's value.
+wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+    || fail "openbox did not start"
+# The window manager keeps a log in its HOME; the program gets a HOME of its own, so that
+# anything it kept would show there.
+export HOME="$SCRATCH/program-home"
+export XDG_CONFIG_HOME="$HOME/.config"
+mkdir "$HOME"
+# Runs the program under strace, logging every call that can change the file system.
+TRACE="$SCRATCH/strace.log"
+if strace -o /dev/null true 2>/dev/null; then
+    PROGRAM="$TARVELO"
+    TARVELO="$SCRATCH/traced-tarvelo"
+    printf '#!/bin/sh\nexec strace -f -qq -o "%s" -e trace=%s "%s"\n' "$TRACE" \
+        creat,open,openat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat \
+        "$PROGRAM" >"$TARVELO"
+    chmod +x "$TARVELO"
+else
+    echo "NOTE: strace cannot trace here; the file system is checked by listing only"
+fi
+start_tarvelo
+WINDOW=$(wait_for_window Tarvelo)
+
+# Places inside the window, at the middle of each control.
+COMMAND1=(164 20)
+COMMAND2=(164 52)
+COMMAND3=(72 84)
+COMMAND4=(136 84)
+TEXT2=(96 20)
+TEXT1=(96 52)
+
+click() { xdotool mousemove --window "$WINDOW" "$1" "$2" click 1; }
+
+dialog_is_open() { xdotool search --onlyvisible --name '^Find File\.\.\.$' >/dev/null; }
+dialog_is_closed() { ! dialog_is_open; }
+dialog_has_focus() { [[ "$(xdotool getactivewindow)" == "$DIALOG" ]]; }
+
+# Replaces what the dialog's focused file-name field holds with $1, and presses Enter.
+type_and_confirm() {
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$1"
+    xdotool key Return
+}
+
+# The text of the box at $1 $2, read through the clipboard.
+box_text() {
+    click "$1" "$2"
+    xdotool key ctrl+a ctrl+c
+    timeout 5 xclip -out -selection clipboard
+}
+
+# 1. The upper "?": into the cards folder, then a name without extension.
+click "${COMMAND1[@]}"
+DIALOG=$(wait_for_window 'Find File...')
+wait_until 5 dialog_has_focus || fail "the dialog did not take the focus"
+# Modal on the main window, as the window manager is told.
+xprop -id "$DIALOG" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the dialog is not modal"
+[[ "$(xprop -id "$DIALOG" WM_TRANSIENT_FOR)" == *"$(printf '0x%x' "$WINDOW")" ]] \
+    || fail "the dialog does not belong to the main window"
+type_and_confirm cards
+sleep 0.3
+dialog_is_open || fail "Enter on a folder's name closed the dialog"
+type_and_confirm vgs-card
+wait_until 5 dialog_is_closed || fail "the VGS dialog did not close on Enter"
+[[ "$(box_text "${TEXT2[@]}")" == "$FOLDER/cards/vgs-card.mem" ]] \
+    || fail "Text2 shows '$(box_text "${TEXT2[@]}")', not the full path with .mem added"
+
+# 2. The lower "?": a name without extension stays without one.
+click "${COMMAND2[@]}"
+DIALOG=$(wait_for_window 'Find File...')
+wait_until 5 dialog_has_focus || fail "the dialog did not take the focus"
+type_and_confirm psemu-card
+wait_until 5 dialog_is_closed || fail "the Psemu dialog did not close on Enter"
+[[ "$(box_text "${TEXT1[@]}")" == "$FOLDER/psemu-card" ]] \
+    || fail "Text1 shows '$(box_text "${TEXT1[@]}")', not the full path without extension"
+
+# 3. Convert moves the file.
+click "${COMMAND3[@]}"
+wait_until 5 test -f "$FOLDER/psemu-card" || fail "Convert did not move the card"
+[[ ! -e "$FOLDER/cards/vgs-card.mem" ]] || fail "the VGS card is still there"
+[[ "$(cat "$FOLDER/psemu-card")" == "card contents" ]] || fail "the card's contents changed"
+
+click "${COMMAND4[@]}"
+wait_for_exit
+((EXIT_STATUS == 0)) || fail "the program ended with status $EXIT_STATUS"
+
+# 4. Nothing kept: no file in the program's HOME, and only the moved card in its folders.
+kept=$(find "$HOME" -type f)
+[[ -z "$kept" ]] || fail "the program left files in HOME: $kept"
+left=$(cd "$FOLDER" && find cards psemu-card | sort | tr '\n' ' ')
+[[ "$left" == "cards psemu-card " ]] || fail "unexpected files: $left"
+if [[ -f "$TRACE" ]]; then
+    # Failed calls, and files opened for reading or on devices, change nothing.
+    changes=$(grep -v ' = -1 ' "$TRACE" \
+        | grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|mkdir|rename|unlink|rmdir|link|truncate|chmod' \
+        | grep -v '"/dev/' || true)
+    expected="renameat2(AT_FDCWD, \"$FOLDER/cards/vgs-card.mem\", AT_FDCWD, \"$FOLDER/psemu-card\""
+    [[ "$changes" == *"$expected"* && $(wc -l <<<"$changes") -eq 1 ]] \
+        || fail "the program changed more than the card's name: $changes"
+fi
+echo "PASS"
