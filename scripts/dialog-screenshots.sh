@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Takes docs/dialog-vgs.png and docs/dialog-psemu.png: the file-open dialog of each "?" button,
+# on Xvfb with openbox, opened in a folder of sample cards. Usage: scripts/dialog-screenshots.sh
+# [path to tarvelo, default build/release/bin/tarvelo]. Needs the test packages
+# (scripts/install-deps.sh test).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+DOCS=$PWD/docs
+source tests/desktop/desktop.sh "${1:-build/release/bin/tarvelo}"
+
+start_desktop
+# start_desktop's check can pass before openbox manages windows.
+wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+    || fail "openbox did not start"
+
+CARDS="$SCRATCH/memory cards"
+mkdir -p "$CARDS/old saves"
+# Cards are 128 KiB.
+truncate -s 128K "$CARDS"/{game1.mem,game2.mem,game1.mcr,MemoryCard}
+echo "notes" >"$CARDS/readme.txt"
+(cd "$CARDS" && exec "$TARVELO") &
+TARVELO_PID=$!
+BACKGROUND_PIDS+=("$TARVELO_PID")
+WINDOW=$(wait_for_window Tarvelo)
+
+# Clicks the "?" at $1 $2 inside the window and saves the dialog, with its frame, as $3.
+shoot_dialog() {
+    xdotool mousemove --window "$WINDOW" "$1" "$2" click 1
+    local dialog
+    dialog=$(wait_for_window 'Find File...')
+    sleep 1 # let the listing fill in
+    import -frame -window "$dialog" "$3"
+    xdotool key Escape
+    wait_until 5 sh -c "! xdotool search --onlyvisible --name '^Find File\\.\\.\\.\$'" \
+        || fail "the dialog did not close"
+}
+
+shoot_dialog 164 20 "$DOCS/dialog-vgs.png"
+shoot_dialog 164 52 "$DOCS/dialog-psemu.png"
+# Exit, before the desktop goes away under the program.
+xdotool mousemove --window "$WINDOW" 136 84 click 1
+wait_for_exit
+echo "wrote $DOCS/dialog-vgs.png and $DOCS/dialog-psemu.png"
