@@ -4,13 +4,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,29 +22,6 @@ Q_DECLARE_METATYPE(tarvelo::CardKindSettings)
 namespace {
 
 using DialogStep = std::function<void(QFileDialog &)>;
-
-// Runs `step` on the file dialog as soon as it is up, from inside its event loop. Whatever the
-// step leaves open is closed afterwards, and anything still open after a few seconds (a message
-// box the step did not expect) is rejected, so that a failing check cannot hang the test.
-void whenDialogIsUp(const DialogStep &step)
-{
-    auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, qApp, [poll, step] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        step(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    poll->start(10);
-    QTimer::singleShot(5000, qApp, [] {
-        while (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            modal->reject();
-    });
-}
 
 QLineEdit *fileNameField(QFileDialog &dialog)
 {
@@ -95,10 +70,30 @@ private:
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<QtFileOpenDialog> m_dialog;
 
-    // Shows the dialog for `kind` the way a browse command does, and returns its answer.
+    // Shows the dialog for `kind` the way a browse command does, runs `step` on it from inside
+    // its event loop as soon as it is up, and returns the dialog's answer. Whatever the step
+    // leaves open is closed afterwards, and anything still open after a few seconds (a message
+    // box the step did not expect) is rejected, so that a failing check cannot hang the test.
     QString browse(const CardKindSettings &kind, const DialogStep &step)
     {
-        whenDialogIsUp(step);
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&poll, &step] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            step(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        poll.start(10);
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, this, [] {
+            while (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        watchdog.start(5000);
         return browseForCard(*m_dialog, kind);
     }
 

@@ -18,11 +18,13 @@ wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 export HOME="$SCRATCH/program-home"
 export XDG_CONFIG_HOME="$HOME/.config"
 mkdir "$HOME"
-# Runs the program under strace, logging every call that can change the file system.
+# Runs the program under strace, logging every call that can change the file system. A
+# sanitizer build's leak check cannot run under ptrace, so it is left out.
 TRACE="$SCRATCH/strace.log"
 if strace -o /dev/null true 2>/dev/null; then
     PROGRAM="$TARVELO"
     TARVELO="$SCRATCH/traced-tarvelo"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     printf '#!/bin/sh\nexec strace -f -qq -o "%s" -e trace=%s "%s"\n' "$TRACE" \
         creat,open,openat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat \
         "$PROGRAM" >"$TARVELO"
