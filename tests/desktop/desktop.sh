@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2119,SC2120,SC2034  # optional arguments; variables for the tests
 # Shared set-up for the desktop tests; sourced by each test script, which gets the program's
 # path as $1. Gives every test its own X server, window manager, HOME and scratch folder, and
 # removes them all when the test ends.
@@ -12,8 +13,14 @@ chmod 700 "$XDG_RUNTIME_DIR"
 BACKGROUND_PIDS=()
 
 cleanup() {
-    local pid
-    for pid in "${BACKGROUND_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # A background job killed before it has started its command is still a copy of this
+    # shell, trap included; only this shell cleans up.
+    [[ $BASHPID == "$$" ]] || return 0
+    # Newest first: the program goes before the window manager and the X server it uses.
+    local i
+    for ((i = ${#BACKGROUND_PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${BACKGROUND_PIDS[i]}" 2>/dev/null || true
+    done
     wait 2>/dev/null || true
     rm -rf "$SCRATCH"
 }
@@ -22,6 +29,12 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+# Ends the test as skipped (CTest counts exit status 77 as a skip).
+skip() {
+    echo "SKIP: $*" >&2
+    exit 77
 }
 
 # Polls `command...` until it succeeds, for at most $1 seconds.
@@ -41,17 +54,26 @@ start_desktop() {
     Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$displayfd_file" >/dev/null 2>&1 &
     BACKGROUND_PIDS+=($!)
     wait_until 10 test -s "$displayfd_file" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$displayfd_file")"
+    DISPLAY=":$(head -n1 "$displayfd_file")"
+    export DISPLAY
     if [[ "${1:-}" != bare ]]; then
-        openbox --sm-disable >/dev/null 2>&1 &
+        # openbox announces itself before it manages new windows; a window mapped in between
+        # is never managed. It runs the start-up command only once it is ready.
+        openbox --sm-disable --startup "touch '$SCRATCH/openbox-ready'" >/dev/null 2>&1 &
         BACKGROUND_PIDS+=($!)
-        wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+        wait_until 10 test -e "$SCRATCH/openbox-ready" || fail "openbox did not start"
     fi
 }
 
 # Starts the program in the background in the scratch folder; its pid is in TARVELO_PID.
 start_tarvelo() {
-    (cd "$SCRATCH" && exec "$TARVELO") &
+    start_tarvelo_under
+}
+
+# Like start_tarvelo, but runs the program under `command...` (strace, say): TARVELO_PID is
+# then that command's pid.
+start_tarvelo_under() {
+    (cd "$SCRATCH" && exec "$@" "$TARVELO") &
     TARVELO_PID=$!
     BACKGROUND_PIDS+=("$TARVELO_PID")
 }
@@ -68,13 +90,81 @@ wait_for_window() {
     fail "no window named '$name' appeared"
 }
 
+# Prints the id of a mapped top-level window named exactly $1 other than window $2 (the
+# program's message window beside its main window, say), once it is there.
+wait_for_other_window() {
+    local name=$1 known=$2 id
+    local deadline=$((SECONDS + 15))
+    while ((SECONDS < deadline)); do
+        for id in $(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null || true); do
+            ((id != known)) && { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    fail "no second window named '$name' appeared"
+}
+
+# Succeeds if window $1 has the keyboard focus.
+has_focus() {
+    [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]
+}
+
+# Waits (at most 15 seconds) until window $1 has the keyboard focus.
+wait_for_focus() {
+    wait_until 15 has_focus "$1" || fail "window $1 did not get the keyboard focus"
+}
+
+# Prints the absolute position and size of window $1's inside as "X Y WIDTH HEIGHT".
+window_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF }
+        /^ *Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+# Clicks mouse button 1 at $2,$3 inside window $1.
+click_in_window() {
+    local x y _
+    read -r x y _ < <(window_geometry "$1")
+    # No --sync: it waits for a motion, and there is none when the pointer is already there.
+    xdotool mousemove $((x + $2)) $((y + $3)) click 1
+}
+
+# Clicks the middle of control $2 (Text1, Text2, Command1 to Command4) of the main window $1.
+click_control() {
+    case $2 in
+        Text2) click_in_window "$1" 96 20 ;;    # 113x25 at 40,8
+        Command1) click_in_window "$1" 164 20 ;; # 25x25 at 152,8
+        Text1) click_in_window "$1" 96 52 ;;    # 113x25 at 40,40
+        Command2) click_in_window "$1" 164 52 ;; # 25x25 at 152,40
+        Command3) click_in_window "$1" 72 84 ;; # Convert: 65x25 at 40,72
+        Command4) click_in_window "$1" 136 84 ;; # Exit: 65x25 at 104,72
+        *) fail "no control named '$2'" ;;
+    esac
+}
+
+# Clicks path box $2 of the main window $1 and replaces its text by typing $3.
+type_into_box() {
+    click_control "$1" "$2"
+    xdotool key ctrl+a type --delay 5 "$3"
+}
+
 # Waits (at most 15 seconds) for the program to end and sets EXIT_STATUS to its exit status.
 # Call it directly, not in $(...): only this shell can wait for its own child.
 wait_for_exit() {
-    (sleep 15 && kill -9 "$TARVELO_PID" 2>/dev/null) &
-    local watchdog=$!
+    # An ended child stays a zombie until it is waited for, so look at its state, not at
+    # whether it exists. No timer job: a job killed before it has started its command would
+    # still be a copy of this shell.
+    local deadline=$((SECONDS + 15)) stat
+    while stat=$(cat "/proc/$TARVELO_PID/stat" 2>/dev/null) && [[ ${stat##*) } != Z* ]]; do
+        if ((SECONDS >= deadline)); then
+            kill -9 "$TARVELO_PID" 2>/dev/null || true
+            fail "the program did not end within 15 seconds"
+        fi
+        sleep 0.05
+    done
     EXIT_STATUS=0
     wait "$TARVELO_PID" || EXIT_STATUS=$?
-    kill "$watchdog" 2>/dev/null || true
-    ((EXIT_STATUS != 137)) || fail "the program did not end within 15 seconds"
 }
