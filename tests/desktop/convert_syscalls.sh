@@ -12,6 +12,8 @@ psemu_path="cards/new card.mcr" # relative to the program's current folder
 TRACE="$SCRATCH/trace"
 
 start_desktop
+# LeakSanitizer cannot work under ptrace; the other tests look for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 start_tarvelo_under strace -f -qq -s 4096 -e trace=%file -o "$TRACE"
 W=$(wait_for_window Tarvelo)
 wait_for_focus "$W"
