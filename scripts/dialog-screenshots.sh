@@ -9,9 +9,6 @@ DOCS=$PWD/docs
 source tests/desktop/desktop.sh "${1:-build/release/bin/tarvelo}"
 
 start_desktop
-# start_desktop's check can pass before openbox manages windows.
-wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-    || fail "openbox did not start"
 
 CARDS="$SCRATCH/memory cards"
 mkdir -p "$CARDS/old saves"

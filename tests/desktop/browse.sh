@@ -9,10 +9,6 @@ mkdir "$FOLDER/cards"
 echo "card contents" >"$FOLDER/cards/vgs-card.mem"
 
 start_desktop
-# start_desktop's own check passes as soon as Xvfb answers (xprop succeeds on a missing
-# property), which can be before openbox manages windows; wait for the property's value.
-wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-    || fail "openbox did not start"
 # The window manager keeps a log in its HOME; the program gets a HOME of its own, so that
 # anything it kept would show there.
 export HOME="$SCRATCH/program-home"
