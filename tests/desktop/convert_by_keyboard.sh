@@ -24,7 +24,8 @@ xdotool key Tab Tab space                   # Command2, then Command3 (Convert)
 wait_until 10 test -e "$SCRATCH/$psemu_path" || fail "Convert did not create '$psemu_path'"
 [[ ! -e "$vgs_path" ]] || fail "the VGS card is still at its old path"
 [[ $(cat "$SCRATCH/$psemu_path") == 'VGS card bytes' ]] || fail "the card's contents changed"
-[[ $(ls "$SCRATCH/cards") == "Psemu Card 1.mcr" ]] || fail "unexpected files: $(ls "$SCRATCH/cards")"
+[[ $(ls "$SCRATCH/cards") == "Psemu Card 1.mcr" ]] \
+    || fail "unexpected files: $(ls "$SCRATCH/cards")"
 
 xdotool key Tab space                       # Command4 (Exit)
 wait_for_exit

@@ -39,7 +39,8 @@ expected="renameat2(AT_FDCWD, \"$vgs_path\", AT_FDCWD, \"$psemu_path\", RENAME_N
 # Over the whole run, nothing but that one call touches a card path by name.
 card_names=("old card.mem" "new card.mcr")
 for name in "${card_names[@]}"; do
-    opens=$(grep -E '^[0-9]+ +(open|openat|openat2|creat|truncate)\(' "$TRACE" | grep -F "$name" || true)
+    opens=$(grep -E '^[0-9]+ +(open|openat|openat2|creat|truncate)\(' "$TRACE" \
+        | grep -F "$name" || true)
     [[ -z "$opens" ]] || fail "the program opened a card file:"$'\n'"$opens"
     [[ $(grep -E "$renames" "$TRACE" | grep -cF "$name") == 1 ]] \
         || fail "more than one rename-family call names '$name'"

@@ -78,7 +78,7 @@ start_tarvelo_under() {
     BACKGROUND_PIDS+=("$TARVELO_PID")
 }
 
-# Prints the id of the mapped top-level window whose name is exactly $1, once it is there.
+# Prints the id of the mapped top-level window named $1 (xdotool ignores case), once it is there.
 wait_for_window() {
     local name=$1 id=""
     local deadline=$((SECONDS + 15))

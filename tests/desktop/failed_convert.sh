@@ -34,7 +34,8 @@ wait_for_focus "$MESSAGE"
 xdotool key Return
 wait_for_exit
 ((EXIT_STATUS == 1)) || fail "after the failure the program ended with status $EXIT_STATUS"
-[[ $(cat "$SCRATCH/card.mem") == 'VGS card bytes' && $(cat "$SCRATCH/card.mcr") == 'Psemu card bytes' ]] \
+[[ $(cat "$SCRATCH/card.mem") == 'VGS card bytes' \
+    && $(cat "$SCRATCH/card.mcr") == 'Psemu card bytes' ]] \
     || fail "the failed Convert changed a file"
 cards=("$SCRATCH"/card*)
 ((${#cards[@]} == 2)) || fail "unexpected files: ${cards[*]}"
