@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace tarvelo {
 
@@ -16,7 +17,8 @@ namespace {
 // Where the inside of the window stands on the screen, and its size.
 constexpr QRect windowGeometry = rectFromTwips(2340, 1665, 2745, 1530);
 
-QLabel *addPicture(QWidget *window, const char *name, const QString &resource, const QRect &geometry)
+QLabel *addPicture(QWidget *window, const char *name, const QString &resource,
+                   const QRect &geometry)
 {
     auto *picture = new QLabel(window);
     picture->setObjectName(QLatin1String(name));
@@ -30,8 +32,7 @@ QLabel *addPicture(QWidget *window, const char *name, const QString &resource, c
 
 MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
     : QWidget(nullptr,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                      | Qt::WindowCloseButtonHint),
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_dialog(dialog),
       m_runtime(presenter)
 {
@@ -80,10 +81,9 @@ void MainWindow::createControls()
                          rectFromTwips(600, 600, 1695, 375), QStringLiteral("Psemu card path"));
     m_command2 = addButton("Command2", questionMark, rectFromTwips(2280, 600, 375, 375),
                            QStringLiteral("Browse for the Psemu card"), &MainWindow::command2Click);
-    m_command3 = addButton("Command3", QStringLiteral("Convert"),
-                           rectFromTwips(600, 1080, 975, 375),
-                           QStringLiteral("Convert the VGS card to a Psemu card"),
-                           &MainWindow::command3Click);
+    m_command3 = addButton(
+            "Command3", QStringLiteral("Convert"), rectFromTwips(600, 1080, 975, 375),
+            QStringLiteral("Convert the VGS card to a Psemu card"), &MainWindow::command3Click);
     m_command4 = addButton("Command4", QStringLiteral("Exit"), rectFromTwips(1560, 1080, 975, 375),
                            QStringLiteral("Exit"), &MainWindow::command4Click);
 }
@@ -98,9 +98,8 @@ void MainWindow::setTabOrderAndFocus()
     m_text1->setFocus();
 }
 
-QPushButton *MainWindow::addButton(const char *name, const QString &caption,
-                                   const QRect &geometry, const QString &accessibleName,
-                                   void (MainWindow::*handler)())
+QPushButton *MainWindow::addButton(const char *name, const QString &caption, const QRect &geometry,
+                                   const QString &accessibleName, void (MainWindow::*handler)())
 {
     auto *button = new QPushButton(caption, this);
     button->setObjectName(QLatin1String(name));
@@ -109,13 +108,14 @@ QPushButton *MainWindow::addButton(const char *name, const QString &caption,
     // Enter presses no button: none is a default button.
     button->setAutoDefault(false);
     button->setDefault(false);
-    connect(button, &QPushButton::clicked, this,
-            [this, handler] { m_runtime.runHandler(this, [this, handler] { (this->*handler)(); }); });
+    connect(button, &QPushButton::clicked, this, [this, handler] {
+        m_runtime.runHandler(this, [this, handler] { (this->*handler)(); });
+    });
     return button;
 }
 
-CardPathBox *MainWindow::addPathBox(const char *name, const QString &text,
-                                    const QRect &geometry, const QString &accessibleName)
+CardPathBox *MainWindow::addPathBox(const char *name, const QString &text, const QRect &geometry,
+                                    const QString &accessibleName)
 {
     auto *box = new CardPathBox(text, this);
     box->setObjectName(QLatin1String(name));
@@ -153,6 +153,26 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // event loop running.
     event->accept();
     m_runtime.end(0);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Some window managers offer minimise and maximise whatever the window asks for. Having no
+    // task-bar entry, a minimised window could not be brought back, so the window undoes both.
+    constexpr Qt::WindowStates refused
+            = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & refused))
+        QTimer::singleShot(0, this, &MainWindow::restoreNormalState);
+}
+
+void MainWindow::restoreNormalState()
+{
+    if (!isVisible() && !isMinimized())
+        return; // closed meanwhile
+    setWindowState(Qt::WindowNoState);
+    show();
+    activateWindow();
 }
 
 } // namespace tarvelo

@@ -24,11 +24,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createDecoration();
     void createControls();
     void setTabOrderAndFocus();
+    void restoreNormalState();
 
     void command1Click();
     void command2Click();

@@ -237,6 +237,23 @@ private slots:
         QCOMPARE(dialog.shown, 0);
     }
 
+    void windowCannotBeMinimisedOrMaximised_data()
+    {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::newRow("minimised") << Qt::WindowMinimized;
+        QTest::newRow("maximised") << Qt::WindowMaximized;
+        QTest::newRow("full screen") << Qt::WindowFullScreen;
+    }
+
+    void windowCannotBeMinimisedOrMaximised()
+    {
+        QFETCH(Qt::WindowState, state);
+        window->setWindowState(state);
+        QTRY_COMPARE(window->windowState(), Qt::WindowNoState);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->geometry(), QRect(156, 111, 183, 102));
+    }
+
     void exitAndCloseBoxEndTheProgram_data()
     {
         QTest::addColumn<bool>("byCloseBox");

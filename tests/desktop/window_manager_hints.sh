@@ -60,6 +60,13 @@ sleep 0.5
 [[ $(window_geometry "$W") == "156 111 183 102" ]] \
     || fail "the window was resized to $(window_geometry "$W")"
 
+# openbox offers minimising all the same; with no task-bar entry the window could not be brought
+# back, so it undoes the minimise itself.
+xdotool windowminimize "$W"
+wait_until 5 bash -c "xprop -id $W WM_STATE | grep -q 'window state: Normal'" \
+    && wait_until 5 bash -c "xwininfo -id $W | grep -q IsViewable" \
+    || fail "the window stayed minimised: $(xprop -id "$W" WM_STATE)"
+
 kill "$TARVELO_PID"
 wait_for_exit
 
