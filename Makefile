@@ -36,3 +36,26 @@ test: test-deps configure
 
 package: package-deps configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target package
+
+.PHONY: bench
+# Start-up against the floor program, and a conversion against copying (see docs/performance.md).
+bench: test-deps
+	cmake --preset release -DTARVELO_WERROR=$(WERROR)
+	cmake --build --preset release -j $(JOBS)
+	bench/run.sh build/release/bin
+
+.PHONY: lint fuzz analysis-deps
+analysis-deps:
+	scripts/install-deps.sh analysis
+
+# clang-tidy and cppcheck over our own sources; they need the debug build's compile commands
+# and moc output.
+lint: analysis-deps
+	cmake --preset debug -DTARVELO_WERROR=$(WERROR)
+	cmake --build --preset debug -j $(JOBS)
+	scripts/lint.sh build/debug
+
+FUZZ_SECONDS ?= 30
+# The conversion fuzzer for a bounded time (clang, libFuzzer, ASan and UBSan).
+fuzz: analysis-deps
+	WERROR=$(WERROR) scripts/fuzz.sh $(FUZZ_SECONDS)

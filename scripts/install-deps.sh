@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building (`build`), for building and
-# packaging (`package`) or for all that and testing (`test`). Only Debian's archive is used;
-# nothing is downloaded from anywhere else.
+# packaging (`package`), for all that and testing (`test`), or for building and the static
+# analysis and the fuzzer (`analysis`). Only Debian's archive is used; nothing is downloaded
+# from anywhere else.
 set -euo pipefail
 
 build_packages=(
@@ -18,12 +19,17 @@ test_packages=(
     bindfs fuse3
     binutils-mingw-w64-x86-64 desktop-file-utils appstream
 )
+# Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI.
+analysis_packages=(
+    clang-tidy cppcheck python3 clang libclang-rt-14-dev util-linux mount
+)
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
     package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
     test) wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 [build|package|test]" >&2; exit 2 ;;
+    analysis) wanted=("${build_packages[@]}" "${analysis_packages[@]}") ;;
+    *) echo "usage: $0 [build|package|test|analysis]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -225,7 +225,7 @@ private slots:
             QVERIFY(!child<QPushButton>(name)->isDefault());
         const int status = exitStatusOf([this] {
             for (const char *name : {"Text1", "Text2", "Command3"}) {
-                QWidget *widget = child<QWidget>(name);
+                auto *widget = child<QWidget>(name);
                 widget->setFocus();
                 QTest::keyClick(widget, Qt::Key_Return);
                 QTest::keyClick(widget, Qt::Key_Escape);

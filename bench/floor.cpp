@@ -1,0 +1,34 @@
+// The floor the start-up is measured against: the least a Qt program can do to show a tool
+// window of the same size, with the same window flags and the same number of plain controls.
+// It has no pictures, no font of its own, no display check and no window-manager hints.
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+
+    QWidget window(nullptr,
+                   Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint);
+    window.setWindowTitle(QStringLiteral("Floor"));
+    window.setGeometry(156, 111, 183, 102);
+    window.setFixedSize(183, 102);
+
+    (new QLabel(&window))->setGeometry(0, 40, 41, 33);
+    (new QLabel(&window))->setGeometry(0, 0, 46, 41);
+    (new QLabel(QStringLiteral("2"), &window))->setGeometry(32, 24, 9, 17);
+    (new QLineEdit(QStringLiteral("Select VGS Card >>>>"), &window))->setGeometry(40, 8, 113, 25);
+    (new QPushButton(QStringLiteral("?"), &window))->setGeometry(152, 8, 25, 25);
+    (new QLineEdit(QStringLiteral("Select Psemu Card>>"), &window))->setGeometry(40, 40, 113, 25);
+    (new QPushButton(QStringLiteral("?"), &window))->setGeometry(152, 40, 25, 25);
+    (new QPushButton(QStringLiteral("Convert"), &window))->setGeometry(40, 72, 65, 25);
+    (new QPushButton(QStringLiteral("Exit"), &window))->setGeometry(104, 72, 65, 25);
+
+    window.show();
+    return QApplication::exec();
+}
