@@ -55,7 +55,8 @@ lint: analysis-deps
 	cmake --build --preset debug -j $(JOBS)
 	scripts/lint.sh build/debug
 
-FUZZ_SECONDS ?= 30
-# The conversion fuzzer for a bounded time (clang, libFuzzer, ASan and UBSan).
+FUZZ_SECONDS ?= 20
+# The conversion fuzzer for a bounded time on each of two file systems (clang, libFuzzer,
+# ASan and UBSan).
 fuzz: analysis-deps
 	WERROR=$(WERROR) scripts/fuzz.sh $(FUZZ_SECONDS)
