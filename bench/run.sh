@@ -2,11 +2,11 @@
 # Measures tarvelo's start-up against the floor program, and a conversion against copying.
 # Usage: bench/run.sh BIN_DIR   (BIN_DIR holds tarvelo, bench_floor, bench_map_timer and
 # bench_convert_once; `make bench` passes build/release/bin). RUNS sets the number of start-ups
-# of each program (default 21). Exits 1 if a start-up ratio misses its target.
+# of each program (default 25). Exits 1 if a start-up ratio misses its target.
 set -euo pipefail
 
 BIN=$(realpath "${1:?usage: $0 BIN_DIR}")
-RUNS=${RUNS:-21}
+RUNS=${RUNS:-25}
 TIME_TARGET=1.10
 MEMORY_TARGET=1.05
 ((RUNS >= 15)) || { echo "RUNS must be at least 15" >&2; exit 2; }

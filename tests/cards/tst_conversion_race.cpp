@@ -7,9 +7,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -117,6 +117,9 @@ public:
         stop();
         ::munmap(m_board, sizeof(RaceBoard));
     }
+    // One child and one mapping each: a copy would stop and unmap them twice.
+    Racer(const Racer &) = delete;
+    Racer &operator=(const Racer &) = delete;
 
     void stop()
     {
