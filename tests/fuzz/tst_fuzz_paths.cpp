@@ -48,6 +48,23 @@ private slots:
         }
     }
 
+    // A link's target is taken against the folder the link is in, wherever a rename moves it:
+    // relative and without "..", it can only point further in.
+    void scratchLinksPointFurtherIn()
+    {
+        int links = 0;
+        for (const auto &[path, entry] : m_folder->snapshot()) {
+            if (!entry.starts_with("link:"))
+                continue;
+            ++links;
+            const QString target = QString::fromStdString(entry.substr(5));
+            QVERIFY2(!target.startsWith(QLatin1Char('/')), qPrintable(target));
+            QVERIFY2(!target.split(QLatin1Char('/')).contains(QLatin1String("..")),
+                     qPrintable(target));
+        }
+        QCOMPARE(links, 2);
+    }
+
     void adversarialBytesStayInside_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -81,6 +98,8 @@ private slots:
                                           static_cast<char>(second), static_cast<char>(second),
                                           static_cast<char>(first)};
                     checkEveryPathOf(QByteArray(bytes, sizeof bytes));
+                    if (QTest::currentTestFailed())
+                        return;
                 }
             }
         }
@@ -94,6 +113,8 @@ private slots:
             for (char &byte : bytes)
                 byte = static_cast<char>(random.bounded(256));
             checkEveryPathOf(bytes);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
