@@ -48,12 +48,11 @@ bench: test-deps
 analysis-deps:
 	scripts/install-deps.sh analysis
 
-# clang-tidy and cppcheck over our own sources; they need the debug build's compile commands
-# and moc output.
-lint: analysis-deps
-	cmake --preset debug -DTARVELO_WERROR=$(WERROR)
-	cmake --build --preset debug -j $(JOBS)
-	scripts/lint.sh build/debug
+# clang-tidy and cppcheck over our own sources; they need a build's compile commands and moc
+# output (in CI the one `make test` has just made).
+lint: analysis-deps configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+	scripts/lint.sh $(BUILD_DIR)
 
 FUZZ_SECONDS ?= 20
 # The conversion fuzzer for a bounded time on each of two file systems (clang, libFuzzer,
