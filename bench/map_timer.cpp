@@ -3,11 +3,14 @@
 // Meant for an X server without a window manager, where a top-level window is mapped as soon as
 // the program asks for it.
 //
-// Usage: map_timer [--settle-ms N] PROGRAM [ARGUMENT...]
-// Prints one line: "map_ms=<float> rss_kib=<int> pss_kib=<int>". The program is ended with
-// SIGTERM afterwards.
+// Usage: map_timer [--settle-ms N] [--click X,Y] PROGRAM [ARGUMENT...]
+// Prints one line: "map_ms=<float> rss_kib=<int> pss_kib=<int>". With --click, it then clicks
+// at X,Y on the screen and adds how long until the program mapped its next window, and the
+// memory once that is shown: " click_map_ms=<float> click_rss_kib=<int>". The program is ended
+// with SIGTERM afterwards.
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <csignal>
 #include <poll.h>
@@ -20,6 +23,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -78,18 +82,71 @@ void endChild(pid_t child)
     waitpid(child, nullptr, 0);
 }
 
+double milliseconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// When the child next maps a top-level window of its own (one whose _NET_WM_PID is the child).
+Clock::time_point waitForMap(xcb_connection_t *connection, pid_t child, xcb_atom_t pidAtom)
+{
+    const Clock::time_point deadline = Clock::now() + mapTimeout;
+    pollfd watch{xcb_get_file_descriptor(connection), POLLIN, 0};
+    for (;;) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            const ReplyPtr<xcb_generic_event_t> owned(event, &std::free);
+            if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
+                continue;
+            const Clock::time_point now = Clock::now();
+            const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
+            if (!map->override_redirect && windowPid(connection, map->window, pidAtom) == child)
+                return now;
+        }
+        if (xcb_connection_has_error(connection))
+            die("lost the X server");
+        if (waitpid(child, nullptr, WNOHANG) == child)
+            die("the program ended before mapping a window");
+        if (Clock::now() > deadline) {
+            endChild(child);
+            die("the program mapped no window in time");
+        }
+        poll(&watch, 1, 100);
+    }
+}
+
+// Moves the pointer to a place on the screen and clicks the first button there (XTEST).
+void click(xcb_connection_t *connection, xcb_window_t root, const std::string &place)
+{
+    const std::string::size_type comma = place.find(',');
+    if (comma == std::string::npos)
+        die("--click wants X,Y");
+    const auto x = static_cast<int16_t>(std::stoi(place.substr(0, comma)));
+    const auto y = static_cast<int16_t>(std::stoi(place.substr(comma + 1)));
+    xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, x, y, 0);
+    xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    // A round trip: the server has handled the click when the reply comes.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     int first = 1;
     long settleMs = 500;
-    if (argc > 2 && std::strcmp(argv[1], "--settle-ms") == 0) {
-        settleMs = std::strtol(argv[2], nullptr, 10);
-        first = 3;
+    std::optional<std::string> clickAt;
+    while (first + 1 < argc && argv[first][0] == '-') {
+        if (std::strcmp(argv[first], "--settle-ms") == 0)
+            settleMs = std::strtol(argv[first + 1], nullptr, 10);
+        else if (std::strcmp(argv[first], "--click") == 0)
+            clickAt = argv[first + 1];
+        else
+            break;
+        first += 2;
     }
     if (first >= argc)
-        die("usage: map_timer [--settle-ms N] PROGRAM [ARGUMENT...]");
+        die("usage: map_timer [--settle-ms N] [--click X,Y] PROGRAM [ARGUMENT...]");
 
     int screenNumber = 0;
     xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
@@ -119,41 +176,22 @@ int main(int argc, char **argv)
         _exit(127);
     }
 
-    const Clock::time_point deadline = launched + mapTimeout;
-    Clock::time_point mapped;
-    bool found = false;
-    pollfd watch{xcb_get_file_descriptor(connection), POLLIN, 0};
-    while (!found) {
-        if (Clock::now() > deadline) {
-            endChild(child);
-            die("the program mapped no window in time");
-        }
-        if (waitpid(child, nullptr, WNOHANG) == child)
-            die("the program ended before mapping a window");
-        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
-            const ReplyPtr<xcb_generic_event_t> owned(event, &std::free);
-            if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY || found)
-                continue;
-            const Clock::time_point now = Clock::now();
-            const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
-            if (!map->override_redirect && windowPid(connection, map->window, pidAtom) == child) {
-                mapped = now;
-                found = true;
-            }
-        }
-        if (xcb_connection_has_error(connection))
-            die("lost the X server");
-        if (!found)
-            poll(&watch, 1, 100);
-    }
-
+    const Clock::time_point mapped = waitForMap(connection, child, pidAtom);
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     const long rss = procField(child, "status", "VmRSS:");
     const long pss = procField(child, "smaps_rollup", "Pss:");
+    std::printf("map_ms=%.2f rss_kib=%ld pss_kib=%ld", milliseconds(launched, mapped), rss, pss);
+
+    if (clickAt) {
+        const Clock::time_point clicked = Clock::now();
+        click(connection, root, *clickAt);
+        const Clock::time_point opened = waitForMap(connection, child, pidAtom);
+        std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+        std::printf(" click_map_ms=%.2f click_rss_kib=%ld", milliseconds(clicked, opened),
+                    procField(child, "status", "VmRSS:"));
+    }
+    std::printf("\n");
     endChild(child);
     xcb_disconnect(connection);
-
-    const double ms = std::chrono::duration<double, std::milli>(mapped - launched).count();
-    std::printf("map_ms=%.2f rss_kib=%ld pss_kib=%ld\n", ms, rss, pss);
     return 0;
 }

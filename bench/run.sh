@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Measures tarvelo's start-up against the floor program, and a conversion against copying.
+# Measures tarvelo's start-up against the floor program, the file-open dialog's opening, and a
+# conversion against copying.
 # Usage: bench/run.sh BIN_DIR   (BIN_DIR holds tarvelo, bench_floor, bench_map_timer and
 # bench_convert_once; `make bench` passes build/release/bin). RUNS sets the number of start-ups
 # of each program (default 25). Exits 1 if a start-up ratio misses its target.
@@ -39,6 +40,8 @@ export HOME="$SCRATCH/home" XDG_RUNTIME_DIR="$SCRATCH/runtime"
 unset QT_QPA_PLATFORM XDG_CONFIG_HOME
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The programs run in the empty home folder, which is also where the file-open dialog opens.
+cd "$HOME"
 
 measure() { # program-name executable
     local line
@@ -77,6 +80,22 @@ echo "  time ratio   $time_ratio  ($(verdict "$time_ratio" "$TIME_TARGET"))"
 echo "  memory ratio $rss_ratio  ($(verdict "$rss_ratio" "$MEMORY_TARGET"), VmRSS; Pss ratio $pss_ratio)"
 # verdict runs in a subshell above; decide again here for the exit status.
 within "$time_ratio" "$TIME_TARGET" && within "$rss_ratio" "$MEMORY_TARGET" || missed=1
+
+# --- The file-open dialog: from a click on the upper "?" to the dialog on screen. ---
+# Without a window manager the window stands where it asks to: its inside at (156, 111), the
+# upper "?" at (152, 8) in it, 25 pixels square.
+DIALOG_RUNS=15
+echo
+echo "File-open dialog, $DIALOG_RUNS runs (a click through XTEST, then the dialog's mapping):"
+for ((run = 1; run <= DIALOG_RUNS; run++)); do
+    line=$("$BIN/bench_map_timer" --click 320,131 "$BIN/tarvelo" 2>/dev/null)
+    [[ "$line" =~ rss_kib=([0-9]+).*click_map_ms=([0-9.]+)\ click_rss_kib=([0-9]+) ]] ||
+        { echo "could not measure the dialog: $line" >&2; exit 2; }
+    echo "${BASH_REMATCH[2]}" >>"$SCRATCH/dialog.ms"
+    echo $((BASH_REMATCH[3] - BASH_REMATCH[1])) >>"$SCRATCH/dialog.rss"
+done
+echo "  click to dialog mapped: $(median "$SCRATCH/dialog.ms") ms"
+echo "  VmRSS added by the open dialog: $(median "$SCRATCH/dialog.rss") KiB"
 
 kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
 XVFB_PID=""

@@ -16,7 +16,7 @@ package_packages=(
 )
 test_packages=(
     xvfb openbox xdotool x11-utils xclip imagemagick strace
-    bindfs fuse3
+    bindfs fuse3 libxcb-xtest0-dev
     binutils-mingw-w64-x86-64 desktop-file-utils appstream
 )
 # Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI.
