@@ -20,7 +20,8 @@ QString displayProblem()
     const bool failed = xcb_connection_has_error(connection) != 0;
     xcb_disconnect(connection);
     if (failed)
-        return QStringLiteral("cannot reach the display \"%1\"").arg(QString::fromLocal8Bit(display));
+        return QStringLiteral("cannot reach the display \"%1\"")
+                .arg(QString::fromLocal8Bit(display));
     return {};
 }
 

@@ -36,8 +36,8 @@ void keepOutOfTaskbar(QWidget &window)
     // Qt's tool flag only sets the utility window type. Qt merges its own states into what the
     // property already holds when it maps the window, so this entry survives the show.
     const auto nativeWindow = static_cast<xcb_window_t>(window.winId());
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, nativeWindow, state, XCB_ATOM_ATOM, 32,
-                        1, &skipTaskbar);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, nativeWindow, state, XCB_ATOM_ATOM, 32, 1,
+                        &skipTaskbar);
     xcb_flush(connection);
 }
 
