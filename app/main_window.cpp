@@ -96,6 +96,9 @@ void MainWindow::setTabOrderAndFocus()
     setTabOrder(m_command2, m_command3);
     setTabOrder(m_command3, m_command4);
     m_text1->setFocus();
+    // Typing straight after start replaces the prompt instead of running on into it; the
+    // selection runs backwards so that the box still shows the beginning of its text.
+    m_text1->setSelection(int(m_text1->text().size()), -int(m_text1->text().size()));
 }
 
 QPushButton *MainWindow::addButton(const char *name, const QString &caption, const QRect &geometry,

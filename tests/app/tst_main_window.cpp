@@ -149,6 +149,13 @@ private slots:
             QCOMPARE(child<QLineEdit>(name)->cursorPosition(), 0);
     }
 
+    void typingStraightAfterStartReplacesThePsemuPrompt()
+    {
+        QTest::keyClicks(QApplication::focusWidget(), "card.mcr");
+        QCOMPARE(child<QLineEdit>("Text1")->text(), QString("card.mcr"));
+        QCOMPARE(child<QLineEdit>("Text2")->text(), QString("Select VGS Card >>>>"));
+    }
+
     void label1IsBoldArialOverTransparentGround()
     {
         auto *label = child<QLabel>("Label1");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A user who starts the program and types at once types into the Psemu path box, and reaches
-# the other controls with Tab in their order: Text1, Command1, Text2, Command2, Command3,
-# Command4. Space on Convert renames the card; space on Exit ends the program with status 0.
+# A user who starts the program and types at once types over the Psemu path box's prompt, and
+# reaches the other controls with Tab in their order: Text1, Command1, Text2, Command2,
+# Command3, Command4. Space on Convert renames the card; space on Exit ends the program with
+# status 0.
 source "$(dirname "$0")/desktop.sh"
 
 mkdir "$SCRATCH/cards"
@@ -15,9 +16,10 @@ W=$(wait_for_window Tarvelo)
 # The program asks to be activated; nothing else gives the keyboard to a utility window.
 wait_for_focus "$W"
 
-# No --window: the keys go wherever the keyboard focus is.
-xdotool key ctrl+a type --delay 5 "$psemu_path"
-xdotool key Tab Tab ctrl+a                  # Command1, then Text2
+# No --window: the keys go wherever the keyboard focus is. Typing replaces each box's prompt:
+# at start Text1's text is selected, and Tab selects the whole text of the box it enters.
+xdotool type --delay 5 "$psemu_path"
+xdotool key Tab Tab                         # Command1, then Text2
 xdotool type --delay 5 "$vgs_path"
 xdotool key Tab Tab space                   # Command2, then Command3 (Convert)
 
