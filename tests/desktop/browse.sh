@@ -52,11 +52,23 @@ type_and_confirm() {
     xdotool key Return
 }
 
-# The text of the box at $1 $2, read through the clipboard.
+# The text of the box at $1 $2, read through the clipboard. The program takes the clipboard a
+# moment after ctrl+c, so a marker put there first tells a stale answer from its copy.
 box_text() {
+    local marker="<no copy yet>" text
+    printf '%s' "$marker" | xclip -in -selection clipboard
     click "$1" "$2"
     xdotool key ctrl+a ctrl+c
-    timeout 5 xclip -out -selection clipboard
+    local deadline=$((SECONDS + 5))
+    while ((SECONDS < deadline)); do
+        if text=$(timeout 2 xclip -out -selection clipboard 2>/dev/null) \
+            && [[ "$text" != "$marker" ]]; then
+            printf '%s' "$text"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the box at $1,$2 gave nothing to the clipboard"
 }
 
 # 1. The upper "?": into the cards folder, then a name without extension.
