@@ -14,8 +14,9 @@ namespace tarvelo {
 
 int runApplication(const char *programPath)
 {
-    if (const QString problem = displayProblem(); !problem.isEmpty()) {
-        std::fprintf(stderr, "tarvelo: %s\n", qPrintable(problem));
+    DisplayCheck displayCheck;
+    if (!displayCheck.problem().isEmpty()) {
+        std::fprintf(stderr, "tarvelo: %s\n", qPrintable(displayCheck.problem()));
         return 2;
     }
 
@@ -24,6 +25,7 @@ int runApplication(const char *programPath)
     static int argc = 1;
     static char *argv[] = {const_cast<char *>(programPath), nullptr};
     QApplication application(argc, argv);
+    displayCheck.release();
 
     QtFileOpenDialog dialog;
     MessageBoxErrorPresenter presenter;

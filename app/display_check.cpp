@@ -6,23 +6,35 @@
 
 namespace tarvelo {
 
-QString displayProblem()
+DisplayCheck::DisplayCheck()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
-        return {};
+        return;
 
     const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty())
-        return QStringLiteral("cannot reach a display: DISPLAY is not set");
+    if (display.isEmpty()) {
+        m_problem = QStringLiteral("cannot reach a display: DISPLAY is not set");
+        return;
+    }
 
-    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    if (failed)
-        return QStringLiteral("cannot reach the display \"%1\"")
-                .arg(QString::fromLocal8Bit(display));
-    return {};
+    m_connection = xcb_connect(display.constData(), nullptr);
+    if (xcb_connection_has_error(m_connection) != 0)
+        m_problem = QStringLiteral("cannot reach the display \"%1\"")
+                            .arg(QString::fromLocal8Bit(display));
+}
+
+DisplayCheck::~DisplayCheck()
+{
+    release();
+}
+
+void DisplayCheck::release()
+{
+    // xcb wants even a failed connection handed back.
+    if (m_connection)
+        xcb_disconnect(m_connection);
+    m_connection = nullptr;
 }
 
 } // namespace tarvelo

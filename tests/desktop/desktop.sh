@@ -50,7 +50,9 @@ wait_until() {
 
 # Starts Xvfb on a free display and, unless told "bare", openbox on it.
 start_desktop() {
-    local displayfd_file="$SCRATCH/display"
+    # A new file each time: the background job truncates it only once it runs.
+    local displayfd_file
+    displayfd_file=$(mktemp "$SCRATCH/display.XXXXXX")
     Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$displayfd_file" >/dev/null 2>&1 &
     BACKGROUND_PIDS+=($!)
     wait_until 10 test -s "$displayfd_file" || fail "Xvfb did not start"
