@@ -20,21 +20,21 @@ TARVELO_PID=$!
 BACKGROUND_PIDS+=("$TARVELO_PID")
 WINDOW=$(wait_for_window Tarvelo)
 
-# Clicks the "?" at $1 $2 inside the window and saves the dialog, with its frame, as $3.
+# Clicks the "?" button $1 (Command1 or Command2) and saves the dialog, with its frame, as $2.
 shoot_dialog() {
-    xdotool mousemove --window "$WINDOW" "$1" "$2" click 1
+    click_control "$WINDOW" "$1"
     local dialog
     dialog=$(wait_for_window 'Find File...')
     sleep 1 # let the listing fill in
-    import -frame -window "$dialog" "$3"
+    import -frame -window "$dialog" "$2"
     xdotool key Escape
     wait_until 5 sh -c "! xdotool search --onlyvisible --name '^Find File\\.\\.\\.\$'" \
         || fail "the dialog did not close"
 }
 
-shoot_dialog 164 20 "$DOCS/dialog-vgs.png"
-shoot_dialog 164 52 "$DOCS/dialog-psemu.png"
+shoot_dialog Command1 "$DOCS/dialog-vgs.png"
+shoot_dialog Command2 "$DOCS/dialog-psemu.png"
 # Exit, before the desktop goes away under the program.
-xdotool mousemove --window "$WINDOW" 136 84 click 1
+click_control "$WINDOW" Command4
 wait_for_exit
 echo "wrote $DOCS/dialog-vgs.png and $DOCS/dialog-psemu.png"

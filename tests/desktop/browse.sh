@@ -31,16 +31,6 @@ fi
 start_tarvelo
 WINDOW=$(wait_for_window Tarvelo)
 
-# Places inside the window, at the middle of each control.
-COMMAND1=(164 20)
-COMMAND2=(164 52)
-COMMAND3=(72 84)
-COMMAND4=(136 84)
-TEXT2=(96 20)
-TEXT1=(96 52)
-
-click() { xdotool mousemove --window "$WINDOW" "$1" "$2" click 1; }
-
 dialog_is_open() { xdotool search --onlyvisible --name '^Find File\.\.\.$' >/dev/null; }
 dialog_is_closed() { ! dialog_is_open; }
 dialog_has_focus() { [[ "$(xdotool getactivewindow)" == "$DIALOG" ]]; }
@@ -52,12 +42,12 @@ type_and_confirm() {
     xdotool key Return
 }
 
-# The text of the box at $1 $2, read through the clipboard. The program takes the clipboard a
+# The text of path box $1 (Text1 or Text2), read through the clipboard. The program takes the clipboard a
 # moment after ctrl+c, so a marker put there first tells a stale answer from its copy.
 box_text() {
     local marker="<no copy yet>" text
     printf '%s' "$marker" | xclip -in -selection clipboard
-    click "$1" "$2"
+    click_control "$WINDOW" "$1"
     xdotool key ctrl+a ctrl+c
     local deadline=$((SECONDS + 5))
     while ((SECONDS < deadline)); do
@@ -68,11 +58,11 @@ box_text() {
         fi
         sleep 0.1
     done
-    fail "the box at $1,$2 gave nothing to the clipboard"
+    fail "$1 gave nothing to the clipboard"
 }
 
 # 1. The upper "?": into the cards folder, then a name without extension.
-click "${COMMAND1[@]}"
+click_control "$WINDOW" Command1
 DIALOG=$(wait_for_window 'Find File...')
 wait_until 5 dialog_has_focus || fail "the dialog did not take the focus"
 # Modal on the main window, as the window manager is told.
@@ -84,25 +74,25 @@ sleep 0.3
 dialog_is_open || fail "Enter on a folder's name closed the dialog"
 type_and_confirm vgs-card
 wait_until 5 dialog_is_closed || fail "the VGS dialog did not close on Enter"
-[[ "$(box_text "${TEXT2[@]}")" == "$FOLDER/cards/vgs-card.mem" ]] \
-    || fail "Text2 shows '$(box_text "${TEXT2[@]}")', not the full path with .mem added"
+[[ "$(box_text Text2)" == "$FOLDER/cards/vgs-card.mem" ]] \
+    || fail "Text2 shows '$(box_text Text2)', not the full path with .mem added"
 
 # 2. The lower "?": a name without extension stays without one.
-click "${COMMAND2[@]}"
+click_control "$WINDOW" Command2
 DIALOG=$(wait_for_window 'Find File...')
 wait_until 5 dialog_has_focus || fail "the dialog did not take the focus"
 type_and_confirm psemu-card
 wait_until 5 dialog_is_closed || fail "the Psemu dialog did not close on Enter"
-[[ "$(box_text "${TEXT1[@]}")" == "$FOLDER/psemu-card" ]] \
-    || fail "Text1 shows '$(box_text "${TEXT1[@]}")', not the full path without extension"
+[[ "$(box_text Text1)" == "$FOLDER/psemu-card" ]] \
+    || fail "Text1 shows '$(box_text Text1)', not the full path without extension"
 
 # 3. Convert moves the file.
-click "${COMMAND3[@]}"
+click_control "$WINDOW" Command3
 wait_until 5 test -f "$FOLDER/psemu-card" || fail "Convert did not move the card"
 [[ ! -e "$FOLDER/cards/vgs-card.mem" ]] || fail "the VGS card is still there"
 [[ "$(cat "$FOLDER/psemu-card")" == "card contents" ]] || fail "the card's contents changed"
 
-click "${COMMAND4[@]}"
+click_control "$WINDOW" Command4
 wait_for_exit
 ((EXIT_STATUS == 0)) || fail "the program ended with status $EXIT_STATUS"
 
