@@ -26,7 +26,8 @@ QLabel *addPicture(QWidget *window, const char *name, const PicturePixels &pixel
     picture->setObjectName(QLatin1String(name));
     // The image only borrows the pixels; the pixmap takes them in the same format, unconverted.
     const QImage image(reinterpret_cast<const uchar *>(pixels.pixels), pixels.width, pixels.height,
-                       pixels.width * int(sizeof(*pixels.pixels)), QImage::Format_RGB32);
+                       qsizetype(pixels.width) * qsizetype(sizeof(*pixels.pixels)),
+                       QImage::Format_RGB32);
     picture->setPixmap(QPixmap::fromImage(image));
     picture->setScaledContents(true);
     picture->setGeometry(geometry);

@@ -75,7 +75,7 @@ int main(int argc, char **argv)
         ratios.push_back(median(sampleA) / median(sampleB));
     }
 
-    std::printf("a=%.2f b=%.2f ratio=%.3f low=%.3f high=%.3f round_low=%.3f round_high=%.3f\n",
+    std::printf("a=%.6g b=%.6g ratio=%.3f low=%.3f high=%.3f round_low=%.3f round_high=%.3f\n",
                 median(a), median(b), median(a) / median(b), quantile(ratios, 0.025),
                 quantile(ratios, 0.975), quantile(roundRatios, 0.25), quantile(roundRatios, 0.75));
     return 0;

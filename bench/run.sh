@@ -4,12 +4,12 @@
 # the same dialog in the floor, and a conversion against copying.
 # Usage: bench/run.sh BIN_DIR   (BIN_DIR holds tarvelo, bench_floor, bench_map_timer,
 # bench_compare and bench_convert_once; `make bench` passes build/release/bin). RUNS sets the
-# number of rounds (default 25), DIALOG_RUNS those of the dialog (default 15). Exits 1 if a
+# number of rounds (default 31), DIALOG_RUNS those of the dialog (default 15). Exits 1 if a
 # ratio misses its target beyond the noise: the whole 95% interval above it.
 set -euo pipefail
 
 BIN=$(realpath "${1:?usage: $0 BIN_DIR}")
-RUNS=${RUNS:-25}
+RUNS=${RUNS:-31}
 DIALOG_RUNS=${DIALOG_RUNS:-15}
 TIME_TARGET=1.00
 MEMORY_TARGET=1.02
@@ -19,12 +19,17 @@ DIALOG_TARGET=1.00
 
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-bench.XXXXXX")
 BACKGROUND_PIDS=()
-cleanup() {
+# Ends the X servers, buses and window manager, newest first.
+stop_background() {
     local i
     for ((i = ${#BACKGROUND_PIDS[@]} - 1; i >= 0; i--)); do
         kill "${BACKGROUND_PIDS[i]}" 2>/dev/null || true
     done
     wait 2>/dev/null || true
+    BACKGROUND_PIDS=()
+}
+cleanup() {
+    stop_background
     rm -rf "$SCRATCH"
 }
 trap cleanup EXIT
@@ -140,6 +145,7 @@ table_head() { # what is compared
 
 # --- Start-up: both set-ups in the same rounds, their four runs in an order that rotates. ---
 runs=(bare:tarvelo bare:floor desktop:tarvelo desktop:floor)
+echo "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) processors)"
 echo "Start-up: $RUNS rounds of ${runs[*]}, the first of a round rotating;"
 echo "medians, ratio tarvelo / floor with its 95% bootstrap interval, quartiles of the rounds' ratios."
 # One unmeasured start of each fills the page cache and the font cache.
@@ -185,11 +191,7 @@ table_head ""
 compare_row "click to on screen (ms)" "$SCRATCH/dialog.tarvelo.ms" "$SCRATCH/dialog.floor.ms" "$DIALOG_TARGET"
 compare_row "VmRSS added (KiB)" "$SCRATCH/dialog.tarvelo.rss" "$SCRATCH/dialog.floor.rss" -
 
-for ((i = ${#BACKGROUND_PIDS[@]} - 1; i >= 0; i--)); do
-    kill "${BACKGROUND_PIDS[i]}" 2>/dev/null || true
-done
-wait 2>/dev/null || true
-BACKGROUND_PIDS=()
+stop_background
 
 # --- Conversion: one rename whatever the size, against copying and deleting. ---
 echo
