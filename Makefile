@@ -37,9 +37,13 @@ test: test-deps configure
 package: package-deps configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target package
 
-.PHONY: bench
-# Start-up against the floor program, and a conversion against copying (see docs/performance.md).
-bench: test-deps
+.PHONY: bench bench-deps
+bench-deps:
+	scripts/install-deps.sh bench
+
+# Start-up and the file dialog against the floor program, and a conversion against copying
+# (see docs/performance.md).
+bench: bench-deps
 	cmake --preset release -DTARVELO_WERROR=$(WERROR)
 	cmake --build --preset release -j $(JOBS)
 	bench/run.sh build/release/bin

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Measures tarvelo's start-up against the floor program in two set-ups (a bare X server, and a
 # desktop: session bus, accessibility bus and openbox), the file-open dialog's opening against
-# the same dialog in the floor, and a conversion against copying.
+# the same dialog in the floor, the instructions both programs run (callgrind), and a
+# conversion against copying.
 # Usage: bench/run.sh BIN_DIR   (BIN_DIR holds tarvelo, bench_floor, bench_map_timer,
 # bench_compare and bench_convert_once; `make bench` passes build/release/bin). RUNS sets the
-# number of rounds (default 31), DIALOG_RUNS those of the dialog (default 15). Exits 1 if a
+# number of rounds (default 31), DIALOG_RUNS those of the dialog (default 21). Exits 1 if a
 # ratio misses its target beyond the noise: the whole 95% interval above it.
 set -euo pipefail
 
 BIN=$(realpath "${1:?usage: $0 BIN_DIR}")
 RUNS=${RUNS:-31}
-DIALOG_RUNS=${DIALOG_RUNS:-15}
+DIALOG_RUNS=${DIALOG_RUNS:-21}
 TIME_TARGET=1.00
 MEMORY_TARGET=1.02
 DIALOG_TARGET=1.00
@@ -190,6 +191,47 @@ done
 table_head ""
 compare_row "click to on screen (ms)" "$SCRATCH/dialog.tarvelo.ms" "$SCRATCH/dialog.floor.ms" "$DIALOG_TARGET"
 compare_row "VmRSS added (KiB)" "$SCRATCH/dialog.tarvelo.rss" "$SCRATCH/dialog.floor.rss" -
+
+# --- Instructions: what each program does, counted by callgrind, free of the machine's load.
+# One run each suffices: the counts move by well under 1% from run to run. A run lasts until
+# the program is ended after the window (and, with the click, the dialog) has been painted;
+# the event loop waiting in between adds nothing. The instructions before the event loop
+# starts are those up to the window's map request; the first paint runs inside the loop.
+echo
+echo "Instructions (callgrind, one run each, millions):"
+count_instructions() { # set-up program [--click X,Y]: prints "ALL IN-THE-LOOP"
+    local out="$SCRATCH/callgrind.$1.$2${3:+.click}"
+    run_in "$1" "$BIN/bench_map_timer" --settle-ms 3000 "${@:3}" valgrind --tool=callgrind \
+        --callgrind-out-file="$out" "$(program_path "$2")" >/dev/null 2>&1 ||
+        { echo "could not count the instructions of $2 ($1)" >&2; exit 2; }
+    local all loop
+    all=$(awk '/^totals:/ { print $2 }' "$out")
+    loop=$(callgrind_annotate --inclusive=yes --threshold=100 "$out" |
+        awk '!found && /QCoreApplication::exec\(\)/ { gsub(",", "", $1); print $1; found = 1 }')
+    echo "$all ${loop:-0}"
+}
+millions() { awk -v a="$1" -v b="${2:-0}" 'BEGIN { printf "%.2f", (a - b) / 1e6 }'; }
+instruction_row() { # label tarvelo floor
+    printf '  %-34s %10s %10s %7s\n' "$1" "$2" "$3" "$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.3f", a / b }')"
+}
+declare -A before_loop in_loop all
+printf '  %-34s %10s %10s %7s\n' "" tarvelo floor ratio
+for setup in bare desktop; do
+    for program in tarvelo floor; do
+        read -r total loop < <(count_instructions "$setup" "$program")
+        all[$setup.$program]=$total
+        before_loop[$setup.$program]=$(millions "$total" "$loop")
+        in_loop[$setup.$program]=$(millions "$loop")
+    done
+    instruction_row "$setup: up to showing the window" "${before_loop[$setup.tarvelo]}" \
+        "${before_loop[$setup.floor]}"
+    instruction_row "$setup: first paint" "${in_loop[$setup.tarvelo]}" "${in_loop[$setup.floor]}"
+done
+for program in tarvelo floor; do
+    read -r total _ < <(count_instructions desktop "$program" --click 164,20)
+    all[dialog.$program]=$(millions "$total" "${all[desktop.$program]}")
+done
+instruction_row "desktop: the dialog" "${all[dialog.tarvelo]}" "${all[dialog.floor]}"
 
 stop_background
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building (`build`), for building and
-# packaging (`package`), for all that and testing (`test`), or for building and the static
-# analysis and the fuzzer (`analysis`). Only Debian's archive is used; nothing is downloaded
-# from anywhere else.
+# packaging (`package`), for all that and testing (`test`), for all that and the benchmark
+# (`bench`), or for building and the static analysis and the fuzzer (`analysis`). Only
+# Debian's archive is used; nothing is downloaded from anywhere else.
 set -euo pipefail
 
 build_packages=(
@@ -16,8 +16,13 @@ package_packages=(
 )
 test_packages=(
     xvfb openbox xdotool x11-utils xclip imagemagick strace
-    bindfs fuse3 libxcb-xtest0-dev libxcb-res0-dev dbus-daemon dbus-bin at-spi2-core
+    bindfs fuse3 libxcb-xtest0-dev libxcb-res0-dev
     binutils-mingw-w64-x86-64 desktop-file-utils appstream
+)
+# What `make bench` runs besides the tests' packages: a session bus and the accessibility bus
+# for its desktop set-up, and callgrind.
+bench_packages=(
+    dbus-daemon dbus-bin at-spi2-core valgrind
 )
 # Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI.
 analysis_packages=(
@@ -28,8 +33,11 @@ case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
     package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
     test) wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    bench)
+        wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
+            "${bench_packages[@]}") ;;
     analysis) wanted=("${build_packages[@]}" "${analysis_packages[@]}") ;;
-    *) echo "usage: $0 [build|package|test|analysis]" >&2; exit 2 ;;
+    *) echo "usage: $0 [build|package|test|bench|analysis]" >&2; exit 2 ;;
 esac
 
 missing=()
