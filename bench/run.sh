@@ -193,7 +193,8 @@ compare_row "click to on screen (ms)" "$SCRATCH/dialog.tarvelo.ms" "$SCRATCH/dia
 compare_row "VmRSS added (KiB)" "$SCRATCH/dialog.tarvelo.rss" "$SCRATCH/dialog.floor.rss" -
 
 # --- Instructions: what each program does, counted by callgrind, free of the machine's load.
-# One run each suffices: the counts move by well under 1% from run to run. A run lasts until
+# One run each suffices: the counts move by a few tenths of a million from run to run (replies
+# from the X server and the buses come at different moments). A run lasts until
 # the program is ended after the window (and, with the click, the dialog) has been painted;
 # the event loop waiting in between adds nothing. The instructions before the event loop
 # starts are those up to the window's map request; the first paint runs inside the loop.
