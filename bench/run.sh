@@ -198,8 +198,6 @@ compare_row "VmRSS added (KiB)" "$SCRATCH/dialog.tarvelo.rss" "$SCRATCH/dialog.f
 # the program is ended after the window (and, with the click, the dialog) has been painted;
 # the event loop waiting in between adds nothing. The instructions before the event loop
 # starts are those up to the window's map request; the first paint runs inside the loop.
-echo
-echo "Instructions (callgrind, one run each, millions):"
 count_instructions() { # set-up program [--click X,Y]: prints "ALL IN-THE-LOOP"
     local out="$SCRATCH/callgrind.$1.$2${3:+.click}"
     run_in "$1" "$BIN/bench_map_timer" --settle-ms 3000 "${@:3}" valgrind --tool=callgrind \
@@ -213,26 +211,33 @@ count_instructions() { # set-up program [--click X,Y]: prints "ALL IN-THE-LOOP"
 }
 millions() { awk -v a="$1" -v b="${2:-0}" 'BEGIN { printf "%.2f", (a - b) / 1e6 }'; }
 instruction_row() { # label tarvelo floor
-    printf '  %-34s %10s %10s %7s\n' "$1" "$2" "$3" "$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.3f", a / b }')"
+    printf '  %-34s %10s %10s %7s\n' "$1" "$2" "$3" \
+        "$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.3f", a / b }')"
 }
-declare -A before_loop in_loop all
-printf '  %-34s %10s %10s %7s\n' "" tarvelo floor ratio
-for setup in bare desktop; do
-    for program in tarvelo floor; do
-        read -r total loop < <(count_instructions "$setup" "$program")
-        all[$setup.$program]=$total
-        before_loop[$setup.$program]=$(millions "$total" "$loop")
-        in_loop[$setup.$program]=$(millions "$loop")
+echo
+if command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null; then
+    echo "Instructions (callgrind, one run each, millions):"
+    declare -A before_loop in_loop all
+    printf '  %-34s %10s %10s %7s\n' "" tarvelo floor ratio
+    for setup in bare desktop; do
+        for program in tarvelo floor; do
+            counts=$(count_instructions "$setup" "$program")
+            all[$setup.$program]=${counts% *}
+            before_loop[$setup.$program]=$(millions "${counts% *}" "${counts#* }")
+            in_loop[$setup.$program]=$(millions "${counts#* }")
+        done
+        instruction_row "$setup: up to showing the window" "${before_loop[$setup.tarvelo]}" \
+            "${before_loop[$setup.floor]}"
+        instruction_row "$setup: first paint" "${in_loop[$setup.tarvelo]}" "${in_loop[$setup.floor]}"
     done
-    instruction_row "$setup: up to showing the window" "${before_loop[$setup.tarvelo]}" \
-        "${before_loop[$setup.floor]}"
-    instruction_row "$setup: first paint" "${in_loop[$setup.tarvelo]}" "${in_loop[$setup.floor]}"
-done
-for program in tarvelo floor; do
-    read -r total _ < <(count_instructions desktop "$program" --click 164,20)
-    all[dialog.$program]=$(millions "$total" "${all[desktop.$program]}")
-done
-instruction_row "desktop: the dialog" "${all[dialog.tarvelo]}" "${all[dialog.floor]}"
+    for program in tarvelo floor; do
+        counts=$(count_instructions desktop "$program" --click 164,20)
+        all[dialog.$program]=$(millions "${counts% *}" "${all[desktop.$program]}")
+    done
+    instruction_row "desktop: the dialog" "${all[dialog.tarvelo]}" "${all[dialog.floor]}"
+else
+    echo "Instructions: not counted, valgrind is not installed (scripts/install-deps.sh bench)"
+fi
 
 stop_background
 
