@@ -127,6 +127,11 @@ CardPathBox *MainWindow::addPathBox(const char *name, const QString &text, const
     return box;
 }
 
+void MainWindow::setVgsCardPath(const QString &path)
+{
+    m_text2->setPath(path);
+}
+
 void MainWindow::command1Click()
 {
     m_text2->setPath(browseForCard(m_dialog, vgsCardSettings()));
