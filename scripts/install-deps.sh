@@ -18,6 +18,7 @@ test_packages=(
     xvfb openbox xdotool x11-utils xclip imagemagick strace
     bindfs fuse3 libxcb-xtest0-dev
     binutils-mingw-w64-x86-64 desktop-file-utils appstream
+    lintian devscripts
 )
 # Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI.
 analysis_packages=(
