@@ -2,22 +2,10 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QSettings>
 
 namespace tarvelo {
 
 namespace {
-
-// No settings file can exist below /dev/null, and none can be created there: reading finds
-// nothing and saving fails without writing anything.
-void keepNoSettings()
-{
-    const QString nowhere = QStringLiteral("/dev/null");
-    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, nowhere);
-        QSettings::setPath(format, QSettings::SystemScope, nowhere);
-    }
-}
 
 // Qt lists the files matching the patterns in the "(...)" at the end of a name filter, and with
 // HideNameFilterDetails shows only the text before it. Given a filter text without such a part,
@@ -34,11 +22,6 @@ QString nameFilterFor(const QString &filterText)
 }
 
 } // namespace
-
-QtFileOpenDialog::QtFileOpenDialog()
-{
-    keepNoSettings();
-}
 
 void QtFileOpenDialog::showOpen()
 {

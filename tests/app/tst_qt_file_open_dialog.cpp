@@ -1,3 +1,4 @@
+#include "app/process_setup.h"
 #include "app/qt_file_open_dialog.h"
 #include "cards/card_selection.h"
 
@@ -270,6 +271,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     if (!home.isValid() || !runtime.isValid())
         qFatal("cannot make the temporary folders");
+    keepNoSettings(); // as the program does at start
     QApplication application(argc, argv);
     TestQtFileOpenDialog test(home.path());
     return QTest::qExec(&test, argc, argv);
