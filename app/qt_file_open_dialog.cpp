@@ -1,7 +1,8 @@
 #include "app/qt_file_open_dialog.h"
 
+#include "app/card_file_dialog.h"
+
 #include <QDir>
-#include <QFileDialog>
 
 namespace tarvelo {
 
@@ -15,9 +16,7 @@ namespace {
 QString nameFilterFor(const QString &filterText)
 {
     QStringList patterns = filterText.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    patterns.removeIf([](const QString &word) {
-        return !word.contains(QLatin1Char('*')) && !word.contains(QLatin1Char('?'));
-    });
+    patterns.removeIf([](const QString &word) { return !CardFileDialog::hasWildcard(word); });
     return filterText + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
@@ -25,9 +24,8 @@ QString nameFilterFor(const QString &filterText)
 
 void QtFileOpenDialog::showOpen()
 {
-    QFileDialog dialog(m_parent, QStringLiteral("Find File..."), QDir::currentPath());
+    CardFileDialog dialog(m_parent, QStringLiteral("Find File..."), QDir::currentPath());
     dialog.setObjectName(QStringLiteral("Dialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Any name is accepted, whether the file exists or not, and opening asks no question about
     // replacing it.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -37,8 +35,8 @@ void QtFileOpenDialog::showOpen()
     dialog.setDefaultSuffix(m_defaultExt);
     // A name without a folder lands in the file-name field as it is, wildcards included.
     dialog.selectFile(m_fileName);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        m_fileName = dialog.selectedFiles().constFirst();
+    if (dialog.exec() == QDialog::Accepted && !dialog.chosenFile().isEmpty())
+        m_fileName = dialog.chosenFile();
 }
 
 } // namespace tarvelo

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -174,6 +175,13 @@ private slots:
                                                      << "card.txt";
         QTest::newRow("Psemu card, existing file") << psemuCardSettings() << "a.mem"
                                                    << "a.mem";
+        // Quotes are part of the name, not the bounds of several names.
+        QTest::newRow("VGS card, a quote") << vgsCardSettings() << "it\"s.mem"
+                                           << "it\"s.mem";
+        QTest::newRow("VGS card, a quote, no extension") << vgsCardSettings() << "it\"s"
+                                                         << "it\"s.mem";
+        QTest::newRow("Psemu card, quoted") << psemuCardSettings() << "\"a\" \"b\""
+                                            << "\"a\" \"b\"";
     }
 
     void confirmingHandsBackTheFullPath()
@@ -221,6 +229,59 @@ private slots:
         QStringList shown;
         browse(kind, [&](QFileDialog &dialog) { shown = listedNames(dialog, listed.last()); });
         QCOMPARE(shown, listed);
+    }
+
+    void aConfirmedPatternFiltersTheListingAndKeepsTheDialogOpen_data()
+    {
+        QTest::addColumn<CardKindSettings>("kind");
+        QTest::addColumn<QString>("pattern"); // empty: the initial pattern, untouched
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("untouched *.mcr")
+                << psemuCardSettings() << "" << QStringList{"cards", "b.mcr"};
+        QTest::newRow("*") << vgsCardSettings() << "*"
+                           << QStringList{"cards", "a.mem", "b.mcr", "MemoryCard"};
+        QTest::newRow("?.mem") << psemuCardSettings() << "?.mem" << QStringList{"cards", "a.mem"};
+        QTest::newRow("two patterns") << vgsCardSettings() << "*.mcr;Memory*"
+                                      << QStringList{"cards", "b.mcr", "MemoryCard"};
+    }
+
+    void aConfirmedPatternFiltersTheListingAndKeepsTheDialogOpen()
+    {
+        QFETCH(CardKindSettings, kind);
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, listed);
+        const QString answer = browse(kind, [&](QFileDialog &dialog) {
+            QLineEdit *field = fileNameField(dialog);
+            if (!pattern.isEmpty())
+                field->setText(pattern);
+            const QString shownPattern = field->text();
+            QTest::keyClick(field, Qt::Key_Return);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(field->text(), shownPattern);
+            QCOMPARE(listedNames(dialog, listed.last()), listed);
+            auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            QCOMPARE(types->currentText(), kind.filter);
+            typeAndConfirm(dialog, "chosen.mcr"); // and a name still closes it
+        });
+        QCOMPARE(answer, inFolder("chosen.mcr"));
+    }
+
+    void enteringAFolderLeavesNoCompletionListOpen()
+    {
+        browse(vgsCardSettings(), [&](QFileDialog &dialog) {
+            QLineEdit *field = fileNameField(dialog);
+            field->clear();
+            QTest::keyClicks(field, "cards"); // typed, so that completion runs
+            QTest::keyClick(field, Qt::Key_Return);
+            QCOMPARE(dialog.directory().dirName(), QString("cards"));
+            QVERIFY(field->completer());
+            QAbstractItemView *completions = field->completer()->popup();
+            // The list opens again once the folder has been read; it must not stay open.
+            QTest::qWait(200);
+            QTRY_VERIFY(!completions->isVisible());
+            QTest::qWait(100);
+            QVERIFY(!completions->isVisible());
+        });
     }
 
     void opensInTheCurrentFolderEachTimeAndNeverChangesIt()

@@ -169,6 +169,25 @@ type_into_box() {
     xdotool key ctrl+a type --delay 5 "$3"
 }
 
+# The text of path box $2 (Text1 or Text2) of the main window $1, read through the clipboard. The program takes the clipboard a
+# moment after ctrl+c, so a marker put there first tells a stale answer from its copy.
+box_text() {
+    local marker="<no copy yet>" text
+    printf '%s' "$marker" | xclip -in -selection clipboard
+    click_control "$1" "$2"
+    xdotool key ctrl+a ctrl+c
+    local deadline=$((SECONDS + 5))
+    while ((SECONDS < deadline)); do
+        if text=$(timeout 2 xclip -out -selection clipboard 2>/dev/null) \
+            && [[ "$text" != "$marker" ]]; then
+            printf '%s' "$text"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "$2 gave nothing to the clipboard"
+}
+
 # Waits (at most 15 seconds) for the program to end and sets EXIT_STATUS to its exit status.
 # Call it directly, not in $(...): only this shell can wait for its own child.
 wait_for_exit() {
