@@ -7,7 +7,7 @@ set -euo pipefail
 
 build_packages=(
     g++ cmake ninja-build make pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev
+    qt6-base-dev libgl-dev libxcb1-dev doctest-dev
     fonts-liberation fonts-dejavu-core
 )
 # CPack's DEB generator finds the package's dependencies with dpkg-shlibdeps and file.
@@ -17,7 +17,7 @@ package_packages=(
 test_packages=(
     xvfb openbox xdotool x11-utils xclip imagemagick strace
     bindfs fuse3 libxcb-xtest0-dev
-    binutils-mingw-w64-x86-64 desktop-file-utils appstream
+    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
     dbus-x11 weston qt6-wayland
 )
 # Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI.

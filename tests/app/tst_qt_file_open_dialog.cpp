@@ -96,7 +96,7 @@ private:
                 modal->reject();
         });
         watchdog.start(5000);
-        return browseForCard(*m_dialog, kind);
+        return QString::fromStdString(browseForCard(*m_dialog, kind));
     }
 
     QString inFolder(const QString &name) const { return QDir::currentPath() + '/' + name; }
@@ -147,9 +147,9 @@ private slots:
             auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
             QVERIFY(types && types->isVisible());
             QCOMPARE(types->count(), 1);
-            QCOMPARE(types->currentText(), kind.filter);
+            QCOMPARE(types->currentText(), QString::fromStdString(kind.filter));
             // The wildcard pattern stands in the field as it is, not as a path.
-            QCOMPARE(fileNameField(dialog)->text(), kind.initialFileName);
+            QCOMPARE(fileNameField(dialog)->text(), QString::fromStdString(kind.initialFileName));
             // Modal on the main window.
             QCOMPARE(dialog.parentWidget(), m_window.get());
             QVERIFY(dialog.isModal());
@@ -210,7 +210,7 @@ private slots:
             QTest::keyClick(fileNameField(dialog), Qt::Key_Escape);
             QVERIFY(!dialog.isVisible());
         });
-        QCOMPARE(answer, kind.initialFileName);
+        QCOMPARE(answer, QString::fromStdString(kind.initialFileName));
     }
 
     void listsOnlyFilesMatchingTheWildcardWords_data()
@@ -260,7 +260,7 @@ private slots:
             QCOMPARE(field->text(), shownPattern);
             QCOMPARE(listedNames(dialog, listed.last()), listed);
             auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-            QCOMPARE(types->currentText(), kind.filter);
+            QCOMPARE(types->currentText(), QString::fromStdString(kind.filter));
             typeAndConfirm(dialog, "chosen.mcr"); // and a name still closes it
         });
         QCOMPARE(answer, inFolder("chosen.mcr"));
