@@ -71,7 +71,8 @@ void CardFileDialog::accept()
     // The same rule as Qt's own: a name without any dot gets the default extension.
     if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
         m_typedChoice += QLatin1Char('.') + defaultSuffix();
-    QDialog::accept();
+    // Past QFileDialog's own accept, which would take the name apart at its quotes.
+    QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void CardFileDialog::filterListing(const QString &typed)

@@ -75,6 +75,7 @@ class TestMainWindow : public QObject
     FakeDialog dialog;
     RecordingPresenter presenter;
     std::unique_ptr<MainWindow> window;
+    QString startFolder;
 
     template<typename T>
     T *child(const char *name)
@@ -86,6 +87,8 @@ class TestMainWindow : public QObject
     }
 
 private slots:
+    void initTestCase() { startFolder = QDir::currentPath(); }
+
     void init()
     {
         presenter = {};
@@ -95,7 +98,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    void cleanup() { window.reset(); }
+    // Tests that convert move into a folder of their own; the next starts where all began.
+    void cleanup()
+    {
+        window.reset();
+        QDir::setCurrent(startFolder);
+    }
 
     void windowIsAFixedToolWindowAtItsPlace()
     {

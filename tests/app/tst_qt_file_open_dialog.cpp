@@ -180,8 +180,8 @@ private slots:
                                            << "it\"s.mem";
         QTest::newRow("VGS card, a quote, no extension") << vgsCardSettings() << "it\"s"
                                                          << "it\"s.mem";
-        QTest::newRow("Psemu card, quoted") << psemuCardSettings() << "\"a\" \"b\""
-                                            << "\"a\" \"b\"";
+        QTest::newRow("Psemu card, quoted") << psemuCardSettings() << R"("a" "b")"
+                                            << R"("a" "b")";
     }
 
     void confirmingHandsBackTheFullPath()
