@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,22 +39,15 @@ void typeAndConfirm(QFileDialog &dialog, const QString &name)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-// The names the dialog lists in its current folder, in the order shown. Waits for the folder
-// to be read: entries arrive from a background thread.
-QStringList listedNames(QFileDialog &dialog, const QString &expectedEntry)
+// The names the dialog lists in its current folder, in the order shown.
+QStringList listedNames(QFileDialog &dialog)
 {
     auto *view = dialog.findChild<QAbstractItemView *>(QStringLiteral("listView"));
-    const auto names = [view] {
-        QStringList result;
-        const QModelIndex root = view->rootIndex();
-        for (int row = 0; row < view->model()->rowCount(root); ++row)
-            result << view->model()->index(row, 0, root).data().toString();
-        return result;
-    };
-    if (!QTest::qWaitFor([&] { return names().contains(expectedEntry); }, 3000))
-        return names();
-    QTest::qWait(50);
-    return names();
+    QStringList result;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+        result << view->model()->index(row, 0, root).data().toString();
+    return result;
 }
 
 } // namespace
@@ -71,6 +65,29 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<QtFileOpenDialog> m_dialog;
+    QStringList m_loadedFolders; // as the dialogs' models report them read
+
+    // Learns of each dialog the moment it is first shown, before its event loop runs and so
+    // before its folder can have been read (the entries arrive from a background thread).
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            auto *dialog = qobject_cast<QFileDialog *>(static_cast<QChildEvent *>(event)->child());
+            if (auto *model = dialog ? dialog->findChild<QFileSystemModel *>() : nullptr)
+                connect(model, &QFileSystemModel::directoryLoaded, this,
+                        [this](const QString &folder) { m_loadedFolders << folder; });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    // Waits until the dialog has read its current folder, then lists it.
+    QStringList listedOnceRead(QFileDialog &dialog)
+    {
+        const QString folder = dialog.directory().absolutePath();
+        if (!QTest::qWaitFor([&] { return m_loadedFolders.contains(folder); }, 3000))
+            qWarning("the dialog never read %s", qPrintable(folder));
+        return listedNames(dialog);
+    }
 
     // Shows the dialog for `kind` the way a browse command does, runs `step` on it from inside
     // its event loop as soon as it is up, and returns the dialog's answer. Whatever the step
@@ -117,6 +134,8 @@ private slots:
         }
         QVERIFY(QDir().mkdir("cards"));
         m_window = std::make_unique<QWidget>();
+        m_window->installEventFilter(this);
+        m_loadedFolders.clear();
         m_window->show();
         m_dialog = std::make_unique<QtFileOpenDialog>();
         m_dialog->setParentWindow(m_window.get());
@@ -227,7 +246,7 @@ private slots:
         QFETCH(CardKindSettings, kind);
         QFETCH(QStringList, listed);
         QStringList shown;
-        browse(kind, [&](QFileDialog &dialog) { shown = listedNames(dialog, listed.last()); });
+        browse(kind, [&](QFileDialog &dialog) { shown = listedOnceRead(dialog); });
         QCOMPARE(shown, listed);
     }
 
@@ -258,7 +277,9 @@ private slots:
             QTest::keyClick(field, Qt::Key_Return);
             QVERIFY(dialog.isVisible());
             QCOMPARE(field->text(), shownPattern);
-            QCOMPARE(listedNames(dialog, listed.last()), listed);
+            listedOnceRead(dialog);
+            // The model applies a new filter on its next turn of the event loop.
+            QTRY_COMPARE(listedNames(dialog), listed);
             auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
             QCOMPARE(types->currentText(), QString::fromStdString(kind.filter));
             typeAndConfirm(dialog, "chosen.mcr"); // and a name still closes it
@@ -277,10 +298,8 @@ private slots:
             QVERIFY(field->completer());
             QAbstractItemView *completions = field->completer()->popup();
             // The list opens again once the folder has been read; it must not stay open.
-            QTest::qWait(200);
+            listedOnceRead(dialog);
             QTRY_VERIFY(!completions->isVisible());
-            QTest::qWait(100);
-            QVERIFY(!completions->isVisible());
         });
     }
 
