@@ -4,11 +4,14 @@
 #include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/message_box_error_presenter.h"
+#include "app/platform_start_guard.h"
+#include "app/process_setup.h"
 #include "app/qt_file_open_dialog.h"
 #include "app/x11_window_state.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -24,6 +27,9 @@ int runApplication(int argc, char **argv)
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
 
+    keepNoSettings();
+    keepFromStartingASessionBus();
+
     DisplayCheck displayCheck;
     if (!displayCheck.problem().isEmpty()) {
         std::fprintf(stderr, "tarvelo: %s\n", qPrintable(displayCheck.problem()));
@@ -31,12 +37,23 @@ int runApplication(int argc, char **argv)
     }
 
     // Qt keeps references to these for the application's lifetime. Only the program's own
-    // name is passed on: Qt reads none of the arguments.
+    // name and the platform the check chose are passed on: Qt reads none of the arguments.
+    static QByteArray platform = displayCheck.platform();
+    static int qtArgc = platform.isEmpty() ? 1 : 3;
     static char fallbackName[] = "tarvelo"; // for a start with no arguments at all
-    static int qtArgc = 1;
-    static char *qtArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
+    static char platformOption[] = "-platform";
+    static char *qtArgv[]
+            = {argc > 0 ? argv[0] : fallbackName, platformOption, platform.data(), nullptr};
+    PlatformStartGuard startGuard;
     QApplication application(qtArgc, qtArgv);
     displayCheck.release();
+    if (!QGuiApplication::primaryScreen()) {
+        startGuard.reportFailure(
+                QStringLiteral("cannot reach a display: the \"%1\" platform has no screen")
+                        .arg(QGuiApplication::platformName()));
+        return 2;
+    }
+    startGuard.end();
 
     QtFileOpenDialog dialog;
     MessageBoxErrorPresenter presenter;

@@ -50,9 +50,8 @@ wait_until 5 dialog_has_focus || fail "the dialog did not take the focus"
 xprop -id "$DIALOG" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the dialog is not modal"
 [[ "$(xprop -id "$DIALOG" WM_TRANSIENT_FOR)" == *"$(printf '0x%x' "$WINDOW")" ]] \
     || fail "the dialog does not belong to the main window"
+# Enter on a folder's name opens that folder: the name typed next comes back from there.
 type_and_confirm cards
-sleep 0.3
-dialog_is_open || fail "Enter on a folder's name closed the dialog"
 type_and_confirm vgs-card
 wait_until 5 dialog_is_closed || fail "the VGS dialog did not close on Enter"
 [[ "$(box_text "$WINDOW" Text2)" == "$FOLDER/cards/vgs-card.mem" ]] \

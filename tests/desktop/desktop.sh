@@ -10,6 +10,10 @@ export HOME="$SCRATCH/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_RUNTIME_DIR="$SCRATCH/runtime"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# No program reaches the developer's session bus, and none can start one: a test that wants a
+# bus starts its own.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+unset AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
 BACKGROUND_PIDS=()
 
 cleanup() {
@@ -67,8 +71,20 @@ start_desktop() {
     fi
 }
 
+# Starts a headless Wayland compositor (weston) and points WAYLAND_DISPLAY at it.
+start_wayland() {
+    WAYLAND_DISPLAY=tarvelo-test
+    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
+        >"$SCRATCH/weston.log" 2>&1 &
+    BACKGROUND_PIDS+=($!)
+    export WAYLAND_DISPLAY
+    wait_until 10 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" \
+        || fail "weston did not start: $(cat "$SCRATCH/weston.log")"
+}
+
 # Starts the program in the background in the scratch folder, with the arguments in the array
-# TARVELO_ARGUMENTS (none unless set); its pid is in TARVELO_PID.
+# TARVELO_ARGUMENTS (none unless set); its pid is in TARVELO_PID. Its standard error goes to
+# $TARVELO_STDERR when that is set.
 TARVELO_ARGUMENTS=()
 start_tarvelo() {
     start_tarvelo_under
@@ -77,7 +93,7 @@ start_tarvelo() {
 # Like start_tarvelo, but runs the program under `command...` (strace, say): TARVELO_PID is
 # then that command's pid.
 start_tarvelo_under() {
-    (cd "$SCRATCH" && exec "$@" "$TARVELO" "${TARVELO_ARGUMENTS[@]}") &
+    (cd "$SCRATCH" && exec "$@" "$TARVELO" "${TARVELO_ARGUMENTS[@]}" 2>"${TARVELO_STDERR:-/dev/stderr}") &
     TARVELO_PID=$!
     BACKGROUND_PIDS+=("$TARVELO_PID")
 }
