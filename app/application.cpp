@@ -1,19 +1,35 @@
 #include "app/application.h"
 
+#include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/message_box_error_presenter.h"
+#include "app/platform_start_guard.h"
+#include "app/process_setup.h"
 #include "app/qt_file_open_dialog.h"
 #include "app/x11_window_state.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScreen>
 
 #include <cstdio>
 
 namespace tarvelo {
 
-int runApplication(const char *programPath)
+int runApplication(int argc, char **argv)
 {
+    // Before the display check: help, the version and a wrong command line need no display.
+    const CommandLine commandLine
+            = parseCommandLine(argumentsFromMain(argc, argv), QDir::currentPath());
+    std::fputs(commandLine.standardOutput.toLocal8Bit().constData(), stdout);
+    std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+
+    keepNoSettings();
+    keepFromStartingASessionBus();
+
     DisplayCheck displayCheck;
     if (!displayCheck.problem().isEmpty()) {
         std::fprintf(stderr, "tarvelo: %s\n", qPrintable(displayCheck.problem()));
@@ -21,15 +37,29 @@ int runApplication(const char *programPath)
     }
 
     // Qt keeps references to these for the application's lifetime. Only the program's own
-    // name is passed on: the command line is not read.
-    static int argc = 1;
-    static char *argv[] = {const_cast<char *>(programPath), nullptr};
-    QApplication application(argc, argv);
+    // name and the platform the check chose are passed on: Qt reads none of the arguments.
+    static QByteArray platform = displayCheck.platform();
+    static int qtArgc = platform.isEmpty() ? 1 : 3;
+    static char fallbackName[] = "tarvelo"; // for a start with no arguments at all
+    static char platformOption[] = "-platform";
+    static char *qtArgv[]
+            = {argc > 0 ? argv[0] : fallbackName, platformOption, platform.data(), nullptr};
+    PlatformStartGuard startGuard;
+    QApplication application(qtArgc, qtArgv);
     displayCheck.release();
+    if (!QGuiApplication::primaryScreen()) {
+        startGuard.reportFailure(
+                QStringLiteral("cannot reach a display: the \"%1\" platform has no screen")
+                        .arg(QGuiApplication::platformName()));
+        return 2;
+    }
+    startGuard.end();
 
     QtFileOpenDialog dialog;
     MessageBoxErrorPresenter presenter;
     MainWindow window(dialog, presenter);
+    if (!commandLine.vgsCardPath.isEmpty())
+        window.setVgsCardPath(commandLine.vgsCardPath);
     dialog.setParentWindow(&window);
 
     keepOutOfTaskbar(window);

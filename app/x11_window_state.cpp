@@ -29,10 +29,13 @@ xcb_atom_t atomOf(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
 
 void keepOutOfTaskbar(QWidget &window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    // Other platforms may offer the X11 interface too, without a connection (offscreen does).
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    xcb_connection_t *connection = x11->connection();
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
     // Both questions go out before the native window is made, so their answers come in while
     // Qt makes it, instead of the start waiting two round trips for them.
     const xcb_intern_atom_cookie_t stateCookie = askForAtom(connection, "_NET_WM_STATE");

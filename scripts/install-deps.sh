@@ -8,7 +8,7 @@ set -euo pipefail
 build_packages=(
     g++ cmake ninja-build make pkg-config
     qt6-base-dev libgl-dev libxcb1-dev doctest-dev
-    fonts-liberation
+    fonts-liberation fonts-dejavu-core
 )
 # CPack's DEB generator finds the package's dependencies with dpkg-shlibdeps and file.
 package_packages=(
@@ -16,13 +16,15 @@ package_packages=(
 )
 test_packages=(
     xvfb openbox xdotool x11-utils xclip imagemagick strace
-    bindfs fuse3 libxcb-xtest0-dev libxcb-res0-dev
+    bindfs fuse3 libxcb-xtest0-dev
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
+    lintian devscripts
+    dbus-x11 weston qt6-wayland
 )
-# What `make bench` runs besides the tests' packages: a session bus and the accessibility bus
-# for its desktop set-up, and callgrind.
+# What `make bench` needs besides the tests' packages: X-Resource for its timer, a session bus
+# and the accessibility bus for its desktop set-up, and callgrind.
 bench_packages=(
-    dbus-daemon dbus-bin at-spi2-core valgrind
+    libxcb-res0-dev dbus-daemon dbus-bin at-spi2-core valgrind
 )
 # Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI.
 analysis_packages=(
