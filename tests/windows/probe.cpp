@@ -16,6 +16,7 @@
 //   probe message-ok        presses the message box's OK
 //   probe modules           the DLLs loaded into the program, one path a line
 //   probe nothing-but-main  succeeds if the main window is the program's only visible window
+//   probe version FILE      the version resource of FILE: its numbers and its texts
 #include "cards/utf8_path.h"
 
 #include <windows.h>
@@ -342,6 +343,31 @@ bool onlyMainWindowVisible()
     return search.others == 0;
 }
 
+void printVersion(const wchar_t *file)
+{
+    std::vector<char> data(::GetFileVersionInfoSizeW(file, nullptr));
+    if (data.empty() || !::GetFileVersionInfoW(file, 0, DWORD(data.size()), data.data()))
+        fail("no version resource");
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT size = 0;
+    if (!::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void **>(&fixed), &size))
+        fail("no fixed version information");
+    char numbers[128];
+    std::snprintf(numbers, sizeof numbers, "file %lu.%lu.%lu.%lu product %lu.%lu.%lu.%lu",
+                  fixed->dwFileVersionMS >> 16, fixed->dwFileVersionMS & 0xFFFF,
+                  fixed->dwFileVersionLS >> 16, fixed->dwFileVersionLS & 0xFFFF,
+                  fixed->dwProductVersionMS >> 16, fixed->dwProductVersionMS & 0xFFFF,
+                  fixed->dwProductVersionLS >> 16, fixed->dwProductVersionLS & 0xFFFF);
+    print(numbers);
+    for (const wchar_t *name : {L"FileDescription", L"FileVersion", L"InternalName",
+                                L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
+        wchar_t *value = nullptr;
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        if (::VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void **>(&value), &size))
+            print(utf8(name) + " " + inQuotes(value));
+    }
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -381,6 +407,8 @@ int wmain(int argc, wchar_t **argv)
         press(waitForWindow(L"Tarvelo", L"#32770", true), IDOK);
     else if (command == "modules")
         printModules();
+    else if (command == "version" && argc > 2)
+        printVersion(argv[2]);
     else if (command == "nothing-but-main")
         return onlyMainWindowVisible() ? 0 : 1;
     else
