@@ -1,6 +1,6 @@
 # The everyday commands: `make run`, `make test` and `make package` (the .deb, in the build
-# folder). Each installs any missing Debian packages first, so they work on a fresh Debian 12
-# machine.
+# folder); `make windows` and `make package-windows` for the Windows program. Each installs any
+# missing Debian packages first, so they work on a fresh Debian 12 machine.
 
 PRESET ?= release
 JOBS ?= $(shell nproc)
@@ -33,9 +33,29 @@ run: build
 test: test-deps configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 	ctest --preset $(PRESET) -j $(JOBS)
+ifeq ($(PRESET),release)
+	$(MAKE) test-windows
+endif
 
 package: package-deps configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target package
+
+.PHONY: windows windows-deps test-windows package-windows
+windows-deps:
+	scripts/install-deps.sh windows
+
+# build/windows/tarvelo.exe, cross-built with MinGW-w64, with its zip and MSI beside it.
+windows: windows-deps
+	cmake --preset windows -DTARVELO_WERROR=$(WERROR)
+	cmake --build --preset windows -j $(JOBS)
+
+# The Windows lane: the program, its packages and the core's tests under Wine. `make test` runs
+# it after the release preset's tests; the other presets change nothing in it.
+test-windows: windows
+	ctest --preset windows -j $(JOBS)
+
+package-windows: windows
+	cmake --build --preset windows -j $(JOBS) --target package-windows
 
 .PHONY: bench
 # Start-up against the floor program, and a conversion against copying (see docs/performance.md).

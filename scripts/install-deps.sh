@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building (`build`), for building and
-# packaging (`package`), for all that and testing (`test`), or for building and the static
-# analysis and the fuzzer (`analysis`). Only Debian's archive is used; nothing is downloaded
+# packaging (`package`), for all that and testing (`test`), for building and the static
+# analysis and the fuzzer (`analysis`), or for cross-building, packing and testing the Windows
+# program under Wine (`windows`). Only Debian's archive is used; nothing is downloaded
 # from anywhere else.
 set -euo pipefail
 
@@ -19,6 +20,13 @@ test_packages=(
     bindfs fuse3 libxcb-xtest0-dev
     binutils-mingw-w64-x86-64 desktop-file-utils appstream
 )
+# The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
+# the core's tests, and Wine with its fonts on an X server for running them.
+windows_packages=(
+    cmake ninja-build make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 imagemagick
+    msitools wixl doctest-dev
+    wine wine64 fonts-wine xvfb openbox xdotool x11-utils
+)
 # Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI.
 analysis_packages=(
     clang-tidy cppcheck python3 clang libclang-rt-14-dev util-linux mount
@@ -29,7 +37,8 @@ case "${1:-build}" in
     package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
     test) wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
     analysis) wanted=("${build_packages[@]}" "${analysis_packages[@]}") ;;
-    *) echo "usage: $0 [build|package|test|analysis]" >&2; exit 2 ;;
+    windows) wanted=("${windows_packages[@]}") ;;
+    *) echo "usage: $0 [build|package|test|analysis|windows]" >&2; exit 2 ;;
 esac
 
 missing=()
