@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/card_path_box.h"
+#include "app/path_text.h"
 #include "app/twips.h"
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
@@ -129,18 +130,18 @@ CardPathBox *MainWindow::addPathBox(const char *name, const QString &text, const
 
 void MainWindow::command1Click()
 {
-    m_text2->setPath(browseForCard(m_dialog, vgsCardSettings()));
+    m_text2->setPath(QString::fromStdString(browseForCard(m_dialog, vgsCardSettings())));
 }
 
 void MainWindow::command2Click()
 {
-    m_text1->setPath(browseForCard(m_dialog, psemuCardSettings()));
+    m_text1->setPath(QString::fromStdString(browseForCard(m_dialog, psemuCardSettings())));
 }
 
 void MainWindow::command3Click()
 {
-    const QString vgsPath = m_text2->text();
-    const QString psemuPath = m_text1->text();
+    const auto vgsPath = cardPathFromText(m_text2->text());
+    const auto psemuPath = cardPathFromText(m_text1->text());
     ConvertCard(vgsPath, psemuPath);
 }
 

@@ -2,6 +2,8 @@
 
 #include "cards/card_selection.h"
 
+#include <QString>
+
 class QWidget;
 
 namespace tarvelo {
@@ -20,13 +22,22 @@ public:
     // The window the dialog is modal on.
     void setParentWindow(QWidget *window) { m_parent = window; }
 
-    void setFilter(const QString &filter) override { m_filter = filter; }
-    void setFileName(const QString &fileName) override { m_fileName = fileName; }
-    void setDefaultExt(const QString &defaultExt) override { m_defaultExt = defaultExt; }
+    void setFilter(const std::string &filter) override
+    {
+        m_filter = QString::fromStdString(filter);
+    }
+    void setFileName(const std::string &fileName) override
+    {
+        m_fileName = QString::fromStdString(fileName);
+    }
+    void setDefaultExt(const std::string &defaultExt) override
+    {
+        m_defaultExt = QString::fromStdString(defaultExt);
+    }
     // Confirming sets the file name to the full path chosen or typed; cancelling leaves it
     // as it was set.
     void showOpen() override;
-    QString fileName() const override { return m_fileName; }
+    std::string fileName() const override { return m_fileName.toStdString(); }
 
 private:
     QWidget *m_parent = nullptr;

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -28,8 +29,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: convert_once VGS_PATH PSEMU_PATH\n");
         return 2;
     }
-    const QString vgsPath = QString::fromLocal8Bit(argv[1]);
-    const QString psemuPath = QString::fromLocal8Bit(argv[2]);
+    const std::filesystem::path vgsPath = argv[1];
+    const std::filesystem::path psemuPath = argv[2];
     mark("convert: begin\n");
     const auto started = std::chrono::steady_clock::now();
     try {

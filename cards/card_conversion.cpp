@@ -1,52 +1,56 @@
 #include "cards/card_conversion.h"
 
 #include "cards/no_replace_rename.h"
-
-#include <QFile>
+#include "cards/utf8_path.h"
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace tarvelo {
 
-ConversionError::ConversionError(ConversionFailure failure, const QString &path,
-                                 const QString &message)
-    : std::runtime_error(message.toStdString()), m_failure(failure), m_path(path)
+namespace fs = std::filesystem;
+
+ConversionError::ConversionError(ConversionFailure failure, fs::path path,
+                                 const std::string &message)
+    : std::runtime_error(message), m_failure(failure), m_path(std::move(path))
 { }
 
 namespace {
 
 // The path as the user can read it: a NUL would end the message early, so it is spelt out.
-QString shown(const QString &path)
+std::string shown(const fs::path &path)
 {
-    QString text = path;
-    text.replace(QChar(0), QLatin1String("\\0"));
-    return u'"' + text + u'"';
+    std::string text = "\"";
+    for (const char c : utf8FromPath(path)) {
+        if (c == '\0')
+            text += "\\0";
+        else
+            text += c;
+    }
+    return text + '"';
 }
 
-// Fails unless the system can be given `path` exactly as typed. An empty path names nothing, a
-// NUL would end the name early (renaming some other, shorter path), and characters that do not
-// survive the file system's encoding would name another file.
-void requireValidName(const QString &path, const QString &cardPath)
+bool containsNul(const fs::path &path)
 {
-    if (path.isEmpty())
-        throw ConversionError(ConversionFailure::InvalidName, path,
-                              QStringLiteral("The %1 is empty, and an empty path is not a valid "
-                                             "file name.")
-                                      .arg(cardPath));
-    if (path.contains(QChar(0)))
-        throw ConversionError(ConversionFailure::InvalidName, path,
-                              QStringLiteral("%1 is not a valid file name: it contains a NUL "
-                                             "character.")
-                                      .arg(shown(path)));
-    if (QFile::decodeName(QFile::encodeName(path)) != path)
-        throw ConversionError(ConversionFailure::InvalidName, path,
-                              QStringLiteral("%1 is not a valid file name: it has characters the "
-                                             "file system cannot store.")
-                                      .arg(shown(path)));
+    return path.native().find(fs::path::value_type(0)) != fs::path::string_type::npos;
 }
 
-ConversionError failureFor(int error, const QString &vgsPath, const QString &psemuPath)
+// Fails unless the system can be given `path` exactly as typed. An empty path names nothing,
+// and a NUL would end the name early (renaming some other, shorter path).
+void requireValidName(const fs::path &path, const char *cardPath)
+{
+    if (path.empty())
+        throw ConversionError(ConversionFailure::InvalidName, path,
+                              std::string("The ") + cardPath
+                                      + " is empty, and an empty path is not a valid file name.");
+    if (containsNul(path))
+        throw ConversionError(ConversionFailure::InvalidName, path,
+                              shown(path)
+                                      + " is not a valid file name: it contains a NUL character.");
+}
+
+ConversionError failureFor(int error, const fs::path &vgsPath, const fs::path &psemuPath)
 {
     using enum ConversionFailure;
     switch (error) {
@@ -54,46 +58,42 @@ ConversionError failureFor(int error, const QString &vgsPath, const QString &pse
     case ENOTDIR:
         // Either the card is missing or the folder it is to go to: only a look tells which.
         if (lookUpEntry(vgsPath) != 0)
-            return {NoSuchFile, vgsPath,
-                    QStringLiteral("There is no file at %1.").arg(shown(vgsPath))};
+            return {NoSuchFile, vgsPath, "There is no file at " + shown(vgsPath) + "."};
         return {FolderMissing, psemuPath,
-                QStringLiteral("The folder for %1 does not exist.").arg(shown(psemuPath))};
+                "The folder for " + shown(psemuPath) + " does not exist."};
     case EEXIST:
     case ENOTEMPTY:
     case EISDIR:
-        return {AlreadyExists, psemuPath,
-                QStringLiteral("Something already exists at %1.").arg(shown(psemuPath))};
+        return {AlreadyExists, psemuPath, "Something already exists at " + shown(psemuPath) + "."};
     case EXDEV:
         return {DifferentVolumes, psemuPath,
-                QStringLiteral("%1 cannot be moved to %2, because they are on different volumes.")
-                        .arg(shown(vgsPath), shown(psemuPath))};
+                shown(vgsPath) + " cannot be moved to " + shown(psemuPath)
+                        + ", because they are on different volumes."};
     case EACCES:
     case EPERM:
     case EROFS:
         return {AccessDenied, vgsPath,
-                QStringLiteral("Access is denied: %1 cannot be moved to %2.")
-                        .arg(shown(vgsPath), shown(psemuPath))};
+                "Access is denied: " + shown(vgsPath) + " cannot be moved to " + shown(psemuPath)
+                        + "."};
     case ENAMETOOLONG: {
-        const QString &path = lookUpEntry(vgsPath) == ENAMETOOLONG ? vgsPath : psemuPath;
-        return {NameTooLong, path, QStringLiteral("The name %1 is too long.").arg(shown(path))};
+        const fs::path &path = lookUpEntry(vgsPath) == ENAMETOOLONG ? vgsPath : psemuPath;
+        return {NameTooLong, path, "The name " + shown(path) + " is too long."};
     }
     case EINVAL:
-        return {InvalidName, psemuPath,
-                QStringLiteral("%1 is not a valid file name.").arg(shown(psemuPath))};
+        return {InvalidName, psemuPath, shown(psemuPath) + " is not a valid file name."};
     default:
         return {Other, vgsPath,
-                QStringLiteral("%1 could not be moved to %2: %3.")
-                        .arg(shown(vgsPath), shown(psemuPath),
-                             QString::fromLocal8Bit(std::strerror(error)))};
+                shown(vgsPath) + " could not be moved to " + shown(psemuPath) + ": "
+                        + std::strerror(error) + "."};
     }
 }
 
 } // namespace
 
-void ConvertCard(const QString &vgsPath, const QString &psemuPath)
+void ConvertCard(const fs::path &vgsPath, const fs::path &psemuPath)
 {
-    requireValidName(vgsPath, QStringLiteral("VGS card path"));
-    requireValidName(psemuPath, QStringLiteral("Psemu card path"));
+    requireValidName(vgsPath, "VGS card path");
+    requireValidName(psemuPath, "Psemu card path");
     if (const int error = renameWithoutReplacing(vgsPath, psemuPath))
         throw failureFor(error, vgsPath, psemuPath);
 }

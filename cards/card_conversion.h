@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace tarvelo {
 
@@ -22,23 +22,23 @@ enum class ConversionFailure {
 class ConversionError : public std::runtime_error
 {
 public:
-    ConversionError(ConversionFailure failure, const QString &path, const QString &message);
+    // `message` is a UTF-8 sentence for the user, naming the path; what() answers it.
+    ConversionError(ConversionFailure failure, std::filesystem::path path,
+                    const std::string &message);
 
     ConversionFailure failure() const { return m_failure; }
     // The path the failure concerns.
-    const QString &path() const { return m_path; }
-    // A sentence for the user, naming the path.
-    QString message() const { return QString::fromUtf8(what()); }
+    const std::filesystem::path &path() const { return m_path; }
 
 private:
     ConversionFailure m_failure;
-    QString m_path;
+    std::filesystem::path m_path;
 };
 
 // Turns the VGS card file into the Psemu card file by renaming it. The paths are used exactly
 // as given, relative ones against the current folder. The file's contents are never read or
 // written, and nothing that already exists at the Psemu card path is ever replaced.
 // Throws ConversionError on failure.
-void ConvertCard(const QString &vgsPath, const QString &psemuPath);
+void ConvertCard(const std::filesystem::path &vgsPath, const std::filesystem::path &psemuPath);
 
 } // namespace tarvelo

@@ -4,16 +4,15 @@ namespace tarvelo {
 
 CardKindSettings vgsCardSettings()
 {
-    return {QStringLiteral("*.mem [VGS MemoryCard File]"), QStringLiteral("*.mem"),
-            QStringLiteral("mem")};
+    return {"*.mem [VGS MemoryCard File]", "*.mem", "mem"};
 }
 
 CardKindSettings psemuCardSettings()
 {
-    return {QStringLiteral("*.mcr [Psemu MemoryCard File]"), QStringLiteral("*.mcr"), QString()};
+    return {"*.mcr [Psemu MemoryCard File]", "*.mcr", ""};
 }
 
-QString browseForCard(FileOpenDialog &dialog, const CardKindSettings &kind)
+std::string browseForCard(FileOpenDialog &dialog, const CardKindSettings &kind)
 {
     // Every setting is made before each showing, so nothing carries over between kinds.
     dialog.setFilter(kind.filter);

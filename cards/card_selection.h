@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace tarvelo {
 
-// The file-open dialog settings of one card kind.
+// The file-open dialog settings of one card kind. Texts are UTF-8.
 struct CardKindSettings
 {
-    QString filter; // the dialog's one and only file-type entry
-    QString initialFileName; // a wildcard pattern shown in the file-name field
-    QString defaultExt; // without a dot; empty adds none
+    std::string filter; // the dialog's one and only file-type entry
+    std::string initialFileName; // a wildcard pattern shown in the file-name field
+    std::string defaultExt; // without a dot; empty adds none
 };
 
 // The source of a conversion.
@@ -17,23 +17,23 @@ CardKindSettings vgsCardSettings();
 // The result of a conversion.
 CardKindSettings psemuCardSettings();
 
-// The operations of a file-open dialog that browsing uses.
+// The operations of a file-open dialog that browsing uses. Texts are UTF-8.
 class FileOpenDialog
 {
 public:
     virtual ~FileOpenDialog() = default;
 
-    virtual void setFilter(const QString &filter) = 0;
-    virtual void setFileName(const QString &fileName) = 0;
-    virtual void setDefaultExt(const QString &defaultExt) = 0;
+    virtual void setFilter(const std::string &filter) = 0;
+    virtual void setFileName(const std::string &fileName) = 0;
+    virtual void setDefaultExt(const std::string &defaultExt) = 0;
     // Shows the dialog modally and returns once the user has closed it.
     virtual void showOpen() = 0;
     // After confirming: the full path chosen or typed.
-    virtual QString fileName() const = 0;
+    virtual std::string fileName() const = 0;
 };
 
 // Sets the dialog up for the card kind, shows it, and returns the text for the kind's path
 // box. The box is written however the dialog was closed, a cancel included.
-QString browseForCard(FileOpenDialog &dialog, const CardKindSettings &kind);
+std::string browseForCard(FileOpenDialog &dialog, const CardKindSettings &kind);
 
 } // namespace tarvelo

@@ -7,11 +7,6 @@ namespace tarvelo {
 
 namespace {
 
-const wchar_t *nativeName(const QString &path)
-{
-    return reinterpret_cast<const wchar_t *>(path.utf16());
-}
-
 // The errno value that says the same as a Windows error code.
 int errnoFor(DWORD code)
 {
@@ -41,18 +36,18 @@ int errnoFor(DWORD code)
 
 } // namespace
 
-int renameWithoutReplacing(const QString &from, const QString &to)
+int renameWithoutReplacing(const std::filesystem::path &from, const std::filesystem::path &to)
 {
     // Without MOVEFILE_REPLACE_EXISTING nothing at `to` is replaced, and without
     // MOVEFILE_COPY_ALLOWED a move to another volume fails instead of copying.
-    if (::MoveFileExW(nativeName(from), nativeName(to), MOVEFILE_WRITE_THROUGH))
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
         return 0;
     return errnoFor(::GetLastError());
 }
 
-int lookUpEntry(const QString &path)
+int lookUpEntry(const std::filesystem::path &path)
 {
-    if (::GetFileAttributesW(nativeName(path)) != INVALID_FILE_ATTRIBUTES)
+    if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
         return 0;
     return errnoFor(::GetLastError());
 }

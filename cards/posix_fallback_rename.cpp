@@ -1,8 +1,6 @@
 #include "cards/posix_fallback_rename.h"
 #include "cards/no_replace_rename.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -102,10 +100,10 @@ int renameByLinkOrPlaceholder(const char *from, const char *to, const FileSystem
 }
 
 // The same on every POSIX system, so it lives here rather than in each platform's file.
-int lookUpEntry(const QString &path)
+int lookUpEntry(const std::filesystem::path &path)
 {
     struct stat status = {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? 0 : errno;
+    return ::lstat(path.c_str(), &status) == 0 ? 0 : errno;
 }
 
 } // namespace tarvelo

@@ -4,12 +4,11 @@
 #include "fuzz/fuzz_paths.h"
 #include "fuzz/scratch_folder.h"
 
-#include <QFile>
-
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace tarvelo::fuzz {
 
@@ -17,9 +16,16 @@ namespace {
 
 constexpr int maxConversions = 8;
 
-QString printable(QString path)
+std::string printable(const std::string &path)
 {
-    return path.replace(QChar(0), QLatin1String("\\0"));
+    std::string text;
+    for (const char c : path) {
+        if (c == '\0')
+            text += "\\0";
+        else
+            text += c;
+    }
+    return text;
 }
 
 void print(const char *title, const Snapshot &snapshot)
@@ -29,22 +35,22 @@ void print(const char *title, const Snapshot &snapshot)
         std::fprintf(stderr, "    %s  %s\n", path.c_str(), entry.c_str());
 }
 
-[[noreturn]] void broken(const char *invariant, const QString &from, const QString &to,
+[[noreturn]] void broken(const char *invariant, const std::string &from, const std::string &to,
                          const Snapshot &before, const Snapshot &after)
 {
     std::fprintf(stderr, "invariant broken: %s\n  converting \"%s\" to \"%s\"\n", invariant,
-                 qPrintable(printable(from)), qPrintable(printable(to)));
+                 printable(from).c_str(), printable(to).c_str());
     print("before", before);
     print("after", after);
     std::abort();
 }
 
-bool exists(const QString &path)
+bool exists(const std::string &path)
 {
     struct stat status
     {
     };
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+    return ::lstat(path.c_str(), &status) == 0;
 }
 
 } // namespace
@@ -58,8 +64,8 @@ void runConversions(const ScratchFolder &folder, const uint8_t *data, size_t siz
     FuzzBytes bytes(data, size);
     Snapshot before = original;
     for (int i = 0; i < maxConversions && !bytes.atEnd(); ++i) {
-        const QString from = buildPath(bytes);
-        const QString to = buildPath(bytes);
+        const std::string from = buildPath(bytes);
+        const std::string to = buildPath(bytes);
         bool converted = true;
         try {
             ConvertCard(from, to);

@@ -9,61 +9,63 @@ constexpr uint8_t componentCountMask = 0x03;
 constexpr uint8_t doubleSlashBit = 0x04;
 constexpr uint8_t trailingSlashBit = 0x08;
 
-QStringList makeComponents()
+using namespace std::string_literals;
+
+std::vector<std::string> makeComponents()
 {
-    QStringList names = {
+    return {
             // In the scratch folder (see scratch_folder.cpp).
-            QStringLiteral("card-a.mem"),
-            QStringLiteral("card-b.mem"),
-            QStringLiteral("card-c.mcr"),
-            QStringLiteral("sub"),
-            QStringLiteral("inner.mem"),
-            QStringLiteral("link-file"),
-            QStringLiteral("link-dir"),
+            "card-a.mem",
+            "card-b.mem",
+            "card-c.mcr",
+            "sub",
+            "inner.mem",
+            "link-file",
+            "link-dir",
             // Not there.
-            QStringLiteral("new.mcr"),
-            QStringLiteral("new"),
-            QStringLiteral("x"),
+            "new.mcr",
+            "new",
+            "x",
             // Dots, but never "..".
-            QStringLiteral("."),
-            QStringLiteral("..."),
-            QStringLiteral(".x"),
-            QStringLiteral("x."),
-            QStringLiteral(".mem"),
+            ".",
+            "...",
+            ".x",
+            "x.",
+            ".mem",
             // Too long for one name (ENAMETOOLONG), and the longest allowed.
-            QString(300, QLatin1Char('a')),
-            QString(255, QLatin1Char('b')),
+            std::string(300, 'a'),
+            std::string(255, 'b'),
+            // With a NUL: whatever stands before it is itself a safe name, or nothing.
+            "\0"s,
+            "card-a.mem\0"s,
+            "x\0y"s,
     };
-    // With a NUL: whatever stands before it is itself a safe name, or nothing.
-    names << QString(QChar(0)) << QStringLiteral("card-a.mem") + QChar(0)
-          << QStringLiteral("x") + QChar(0) + QStringLiteral("y");
-    return names;
 }
 
 } // namespace
 
-const QStringList &pathComponents()
+const std::vector<std::string> &pathComponents()
 {
-    static const QStringList components = makeComponents();
+    static const std::vector<std::string> components = makeComponents();
     return components;
 }
 
-QString buildPath(FuzzBytes &bytes)
+std::string buildPath(FuzzBytes &bytes)
 {
     const uint8_t shape = bytes.next();
     if (shape == emptyPath)
         return {};
-    const QStringList &components = pathComponents();
+    const std::vector<std::string> &components = pathComponents();
     const int count = 1 + (shape & componentCountMask);
-    const QString separator = QLatin1String((shape & doubleSlashBit) ? "//" : "/");
-    QString path;
+    const char *separator = (shape & doubleSlashBit) ? "//" : "/";
+    std::string path;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             path += separator;
         path += components.at(bytes.next() % components.size());
     }
     if (shape & trailingSlashBit)
-        path += QLatin1Char('/');
+        path += '/';
     return path;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tarvelo::fuzz {
 
@@ -26,11 +25,11 @@ private:
 // The names a path is made of: those the scratch folder holds, names it does not hold, dot
 // names, names with a NUL, and names too long for the file system. None is "..", none starts
 // with a slash, none is empty, and no prefix of one before a NUL is "..".
-const QStringList &pathComponents();
+const std::vector<std::string> &pathComponents();
 
-// A relative path made from the next bytes: one to four components joined by one or two
+// A relative path (its bytes) made from the next bytes: one to four components joined by one or two
 // slashes, perhaps with a trailing slash, or now and then the empty path. By construction it
 // names nothing outside the folder it is taken against.
-QString buildPath(FuzzBytes &bytes);
+std::string buildPath(FuzzBytes &bytes);
 
 } // namespace tarvelo::fuzz

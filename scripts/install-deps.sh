@@ -8,7 +8,7 @@ set -euo pipefail
 
 build_packages=(
     g++ cmake ninja-build make pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev
+    qt6-base-dev libgl-dev libxcb1-dev doctest-dev
     fonts-liberation
 )
 # CPack's DEB generator finds the package's dependencies with dpkg-shlibdeps and file.
@@ -18,7 +18,7 @@ package_packages=(
 test_packages=(
     xvfb openbox xdotool x11-utils xclip imagemagick strace
     bindfs fuse3 libxcb-xtest0-dev
-    binutils-mingw-w64-x86-64 desktop-file-utils appstream
+    binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
 )
 # The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
 # the core's tests, and Wine with its fonts on an X server for running them.

@@ -24,18 +24,18 @@ class FakeDialog : public FileOpenDialog
 public:
     QString answer;
     int shown = 0;
-    void setFilter(const QString &) override { }
-    void setFileName(const QString &fileName) override { m_fileName = fileName; }
-    void setDefaultExt(const QString &) override { }
+    void setFilter(const std::string &) override { }
+    void setFileName(const std::string &fileName) override { m_fileName = fileName; }
+    void setDefaultExt(const std::string &) override { }
     void showOpen() override
     {
         ++shown;
-        m_fileName = answer;
+        m_fileName = answer.toStdString();
     }
-    QString fileName() const override { return m_fileName; }
+    std::string fileName() const override { return m_fileName; }
 
 private:
-    QString m_fileName;
+    std::string m_fileName;
 };
 
 class RecordingPresenter : public ErrorPresenter

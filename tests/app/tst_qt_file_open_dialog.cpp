@@ -94,7 +94,7 @@ private:
                 modal->reject();
         });
         watchdog.start(5000);
-        return browseForCard(*m_dialog, kind);
+        return QString::fromStdString(browseForCard(*m_dialog, kind));
     }
 
     QString inFolder(const QString &name) const { return QDir::currentPath() + '/' + name; }
@@ -145,9 +145,9 @@ private slots:
             auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
             QVERIFY(types && types->isVisible());
             QCOMPARE(types->count(), 1);
-            QCOMPARE(types->currentText(), kind.filter);
+            QCOMPARE(types->currentText(), QString::fromStdString(kind.filter));
             // The wildcard pattern stands in the field as it is, not as a path.
-            QCOMPARE(fileNameField(dialog)->text(), kind.initialFileName);
+            QCOMPARE(fileNameField(dialog)->text(), QString::fromStdString(kind.initialFileName));
             // Modal on the main window.
             QCOMPARE(dialog.parentWidget(), m_window.get());
             QVERIFY(dialog.isModal());
@@ -201,7 +201,7 @@ private slots:
             QTest::keyClick(fileNameField(dialog), Qt::Key_Escape);
             QVERIFY(!dialog.isVisible());
         });
-        QCOMPARE(answer, kind.initialFileName);
+        QCOMPARE(answer, QString::fromStdString(kind.initialFileName));
     }
 
     void listsOnlyFilesMatchingTheWildcardWords_data()

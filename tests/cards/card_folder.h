@@ -1,34 +1,39 @@
 #pragma once
 
 #include "file_state.h"
+#include "temporary_folder.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#ifndef _WIN32
+#include "run_program.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <unistd.h>
+#endif
 
 namespace tarvelo::test {
 
 enum class Volume { Local, Bindfs };
 
+#ifndef _WIN32
 // A bindfs FUSE mount of a folder of its own: a real file system that answers EINVAL to
 // RENAME_NOREPLACE. skipReason() is empty once it is mounted and behaves so.
 class BindfsMount
 {
 public:
-    explicit BindfsMount(const QString &root)
-        : m_backing(root + "/backing"), m_mountPoint(root + "/mount")
+    explicit BindfsMount(const fs::path &root)
+        : m_backing(root / "backing"), m_mountPoint(root / "mount")
     {
-        QDir().mkpath(m_backing);
-        QDir().mkpath(m_mountPoint);
-        const QString bindfs = QStandardPaths::findExecutable("bindfs");
-        if (bindfs.isEmpty() || QStandardPaths::findExecutable("fusermount3").isEmpty()) {
+        fs::create_directories(m_backing);
+        fs::create_directories(m_mountPoint);
+        const std::string bindfs = findExecutable("bindfs");
+        if (bindfs.empty() || findExecutable("fusermount3").empty()) {
             m_skipReason = "bindfs or fusermount3 is not installed";
             return;
         }
@@ -36,12 +41,9 @@ public:
             m_skipReason = "/dev/fuse cannot be used here";
             return;
         }
-        QProcess mount;
-        mount.start(bindfs, {"--no-allow-other", m_backing, m_mountPoint});
-        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit
-            || mount.exitCode() != 0) {
-            m_skipReason = "bindfs could not mount a folder here: "
-                    + QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
+        std::string errors;
+        if (runProgram({bindfs, "--no-allow-other", m_backing, m_mountPoint}, &errors) != 0) {
+            m_skipReason = "bindfs could not mount a folder here: " + errors;
             return;
         }
         m_mounted = true;
@@ -53,38 +55,42 @@ public:
         if (!m_mounted)
             return;
         // Unmount whatever happened, so that nothing is left mounted in the temporary folder.
-        if (QProcess::execute("fusermount3", {"-u", "-q", m_mountPoint}) != 0
-            && QProcess::execute("umount", {m_mountPoint}) != 0)
-            QProcess::execute("umount", {"-l", m_mountPoint});
+        if (runProgram({"fusermount3", "-u", "-q", m_mountPoint}) != 0
+            && runProgram({"umount", m_mountPoint}) != 0)
+            runProgram({"umount", "-l", m_mountPoint});
     }
+    BindfsMount(const BindfsMount &) = delete;
+    BindfsMount &operator=(const BindfsMount &) = delete;
 
-    const QString &mountPoint() const { return m_mountPoint; }
-    const QString &backing() const { return m_backing; }
-    const QString &skipReason() const { return m_skipReason; }
+    const fs::path &mountPoint() const { return m_mountPoint; }
+    const fs::path &backing() const { return m_backing; }
+    const std::string &skipReason() const { return m_skipReason; }
 
 private:
-    QString checkNoReplaceIsRefused() const
+    std::string checkNoReplaceIsRefused() const
     {
-        const QByteArray from = QFile::encodeName(m_mountPoint + "/probe.from");
-        const QByteArray to = QFile::encodeName(m_mountPoint + "/probe.to");
-        writeFile(QFile::decodeName(from), "probe");
-        const int result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
-                                       RENAME_NOREPLACE);
+        const fs::path from = m_mountPoint / "probe.from";
+        const fs::path to = m_mountPoint / "probe.to";
+        writeFile(from, "probe");
+        const int result
+                = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
         const int error = errno;
-        ::unlink(from.constData());
-        ::unlink(to.constData());
+        ::unlink(from.c_str());
+        ::unlink(to.c_str());
         if (result == 0 || error != EINVAL)
-            return QStringLiteral("bindfs here does not answer EINVAL to RENAME_NOREPLACE "
-                                  "(it answered %1), so the fallback is not reached")
-                    .arg(result == 0 ? QStringLiteral("success") : qt_error_string(error));
+            return std::string("bindfs here does not answer EINVAL to RENAME_NOREPLACE (it "
+                               "answered ")
+                    + (result == 0 ? "success" : std::strerror(error))
+                    + "), so the fallback is not reached";
         return {};
     }
 
-    QString m_backing;
-    QString m_mountPoint;
-    QString m_skipReason;
+    fs::path m_backing;
+    fs::path m_mountPoint;
+    std::string m_skipReason;
     bool m_mounted = false;
 };
+#endif
 
 // A fresh folder for the card files, on the local file system or behind a bindfs mount.
 // path() is where the paths point; observed() is what to compare, since the mount caches link
@@ -94,24 +100,48 @@ class CardFolder
 public:
     explicit CardFolder(Volume volume)
     {
-        if (volume == Volume::Bindfs)
+#ifndef _WIN32
+        if (volume == Volume::Bindfs && m_temporary.isValid())
             m_mount.emplace(m_temporary.path());
+#else
+        if (volume == Volume::Bindfs)
+            m_skipReason = "bindfs is Linux's";
+#endif
     }
 
-    QString skipReason() const
+    std::string skipReason() const
     {
         if (!m_temporary.isValid())
-            return QStringLiteral("no temporary folder could be made");
-        return m_mount ? m_mount->skipReason() : QString();
+            return "no temporary folder could be made";
+#ifndef _WIN32
+        if (m_mount)
+            return m_mount->skipReason();
+#endif
+        return m_skipReason;
     }
-    QString path() const { return m_mount ? m_mount->mountPoint() : m_temporary.path(); }
-    QString observed() const { return m_mount ? m_mount->backing() : m_temporary.path(); }
+    fs::path path() const
+    {
+#ifndef _WIN32
+        if (m_mount)
+            return m_mount->mountPoint();
+#endif
+        return m_temporary.path();
+    }
+    fs::path observed() const
+    {
+#ifndef _WIN32
+        if (m_mount)
+            return m_mount->backing();
+#endif
+        return m_temporary.path();
+    }
 
 private:
-    QTemporaryDir m_temporary;
+    TemporaryFolder m_temporary;
+    std::string m_skipReason;
+#ifndef _WIN32
     std::optional<BindfsMount> m_mount; // unmounted before the folder goes
+#endif
 };
 
 } // namespace tarvelo::test
-
-Q_DECLARE_METATYPE(tarvelo::test::Volume)

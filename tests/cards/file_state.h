@@ -1,61 +1,104 @@
 #pragma once
 
-#include <QByteArray>
-#include <QDirIterator>
-#include <QFile>
-#include <QMap>
-#include <QString>
+#include "cards/utf8_path.h"
 
-#include <fcntl.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tarvelo::test {
 
-// What is at a path, as far as a rename could change it: the kind, the inode and its link count,
-// and a file's bytes or a symlink's target. "nothing" where the look-up fails.
-inline QString entryAt(const QString &path)
+namespace fs = std::filesystem;
+
+inline std::string readFile(const fs::path &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read the test file " + utf8FromPath(path));
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes a new file; anything already at `path` is a fault of the test's set-up.
+inline void writeFile(const fs::path &path, const std::string &bytes)
+{
+    std::error_code error;
+    if (fs::symlink_status(path, error).type() != fs::file_type::not_found)
+        throw std::runtime_error("the test file " + utf8FromPath(path) + " exists already");
+    std::ofstream out(path, std::ios::binary);
+    if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush())
+        throw std::runtime_error("cannot write the test file " + utf8FromPath(path));
+}
+
+inline std::string hexOf(const std::string &bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char byte : bytes) {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 0xf];
+    }
+    return hex;
+}
+
+// What is at a path, as far as a rename could change it: the kind, the inode and its link count
+// (where the system has them), and a file's bytes or a symlink's target. "nothing" where the
+// look-up fails.
+inline std::string entryAt(const fs::path &path)
+{
+#ifndef _WIN32
     struct stat status = {};
-    if (::lstat(name.constData(), &status) != 0)
-        return QStringLiteral("nothing");
-    const QString inode = QStringLiteral("inode %1:%2, %3 links")
-                                  .arg(status.st_dev)
-                                  .arg(status.st_ino)
-                                  .arg(status.st_nlink);
+    if (::lstat(path.c_str(), &status) != 0)
+        return "nothing";
+    const std::string inode = "inode " + std::to_string(status.st_dev) + ":"
+            + std::to_string(status.st_ino) + ", " + std::to_string(status.st_nlink) + " links";
     if (S_ISLNK(status.st_mode)) {
         char target[4096];
-        const ssize_t size = ::readlink(name.constData(), target, sizeof target);
-        return QStringLiteral("symlink, %1, to %2")
-                .arg(inode, QString::fromLocal8Bit(target, qMax<ssize_t>(size, 0)));
+        const ssize_t size = ::readlink(path.c_str(), target, sizeof target);
+        return "symlink, " + inode + ", to " + std::string(target, size_t(size > 0 ? size : 0));
     }
     if (S_ISDIR(status.st_mode))
-        return QStringLiteral("folder, %1").arg(inode);
-    QFile file(path);
-    if (!S_ISREG(status.st_mode) || !file.open(QIODevice::ReadOnly))
-        return QStringLiteral("other, %1").arg(inode);
-    return QStringLiteral("file, %1, bytes %2").arg(inode, file.readAll().toHex());
+        return "folder, " + inode;
+    if (!S_ISREG(status.st_mode) || ::access(path.c_str(), R_OK) != 0)
+        return "other, " + inode;
+    return "file, " + inode + ", bytes " + hexOf(readFile(path));
+#else
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (error || status.type() == fs::file_type::not_found)
+        return "nothing";
+    if (fs::is_symlink(status))
+        return "symlink, to " + utf8FromPath(fs::read_symlink(path, error));
+    if (fs::is_directory(status))
+        return "folder";
+    if (!fs::is_regular_file(status))
+        return "other";
+    return "file, " + std::to_string(fs::hard_link_count(path, error)) + " links, bytes "
+            + hexOf(readFile(path));
+#endif
 }
 
 // Every entry below `root` (symlinks not followed), by its path relative to `root`.
-inline QMap<QString, QString> treeOf(const QString &root)
+using Tree = std::map<std::string, std::string>;
+
+inline Tree treeOf(const fs::path &root)
 {
-    QMap<QString, QString> tree;
-    QDirIterator it(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        tree.insert(path.mid(root.size() + 1), entryAt(path));
+    Tree tree;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(root)) {
+        std::string name = utf8FromPath(entry.path().lexically_relative(root));
+        std::replace(name.begin(), name.end(), char(fs::path::preferred_separator), '/');
+        tree[name] = entryAt(entry.path());
     }
     return tree;
-}
-
-inline void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write the test file %s", qPrintable(path));
 }
 
 } // namespace tarvelo::test

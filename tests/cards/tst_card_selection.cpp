@@ -1,108 +1,119 @@
 #include "cards/card_selection.h"
 
-#include <QTest>
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
 
 using namespace tarvelo;
 
-Q_DECLARE_METATYPE(tarvelo::CardKindSettings)
-
 namespace {
+
+using Calls = std::vector<std::string>;
 
 // Records every call made on it, and answers ShowOpen with a scripted result.
 class RecordingDialog : public FileOpenDialog
 {
 public:
-    QStringList calls;
-    QString chosen; // what the user picks; empty means a cancel
+    mutable Calls calls;
+    std::string chosen; // what the user picks; empty means a cancel
 
-    void setFilter(const QString &filter) override { calls << "Filter=" + filter; }
-    void setFileName(const QString &fileName) override
+    void setFilter(const std::string &filter) override { calls.push_back("Filter=" + filter); }
+    void setFileName(const std::string &fileName) override
     {
-        calls << "FileName=" + fileName;
+        calls.push_back("FileName=" + fileName);
         m_fileName = fileName;
     }
-    void setDefaultExt(const QString &defaultExt) override { calls << "DefaultExt=" + defaultExt; }
+    void setDefaultExt(const std::string &defaultExt) override
+    {
+        calls.push_back("DefaultExt=" + defaultExt);
+    }
     void showOpen() override
     {
-        calls << "ShowOpen";
-        if (!chosen.isEmpty())
+        calls.push_back("ShowOpen");
+        if (!chosen.empty())
             m_fileName = chosen;
     }
-    QString fileName() const override
+    std::string fileName() const override
     {
-        const_cast<RecordingDialog *>(this)->calls << "get FileName";
+        calls.push_back("get FileName");
         return m_fileName;
     }
 
 private:
-    QString m_fileName;
+    std::string m_fileName;
+};
+
+struct Kind
+{
+    const char *name;
+    CardKindSettings settings;
 };
 
 } // namespace
 
-class TestCardSelection : public QObject
+TEST_CASE("browse sets up the dialog in order")
 {
-    Q_OBJECT
-
-private slots:
-    void browseSetsUpTheDialogInOrder_data()
+    struct Row
     {
-        QTest::addColumn<CardKindSettings>("kind");
-        QTest::addColumn<QStringList>("expectedCalls");
-        QTest::newRow("VGS card") << vgsCardSettings()
-                                  << QStringList{"Filter=*.mem [VGS MemoryCard File]",
-                                                 "FileName=*.mem", "DefaultExt=mem", "ShowOpen",
-                                                 "get FileName"};
-        QTest::newRow("Psemu card")
-                << psemuCardSettings()
-                << QStringList{"Filter=*.mcr [Psemu MemoryCard File]", "FileName=*.mcr",
-                               "DefaultExt=", "ShowOpen", "get FileName"};
+        Kind kind;
+        Calls expectedCalls;
+    };
+    const Row rows[] = {
+            {{"VGS card", vgsCardSettings()},
+             {"Filter=*.mem [VGS MemoryCard File]", "FileName=*.mem", "DefaultExt=mem", "ShowOpen",
+              "get FileName"}},
+            {{"Psemu card", psemuCardSettings()},
+             {"Filter=*.mcr [Psemu MemoryCard File]", "FileName=*.mcr", "DefaultExt=", "ShowOpen",
+              "get FileName"}},
+    };
+    for (const Row &row : rows) {
+        SUBCASE(row.kind.name)
+        {
+            RecordingDialog dialog;
+            dialog.chosen = "/cards/chosen";
+            CHECK(browseForCard(dialog, row.kind.settings) == "/cards/chosen");
+            CHECK(dialog.calls == row.expectedCalls);
+        }
     }
+}
 
-    void browseSetsUpTheDialogInOrder()
+TEST_CASE("nothing carries over between kinds")
+{
+    struct Row
     {
-        QFETCH(CardKindSettings, kind);
-        QFETCH(QStringList, expectedCalls);
-        RecordingDialog dialog;
-        dialog.chosen = "/cards/chosen";
-        QCOMPARE(browseForCard(dialog, kind), QString("/cards/chosen"));
-        QCOMPARE(dialog.calls, expectedCalls);
+        const char *name;
+        CardKindSettings first;
+        CardKindSettings second;
+        Calls secondSetUp;
+    };
+    const Row rows[] = {
+            {"VGS after Psemu",
+             psemuCardSettings(),
+             vgsCardSettings(),
+             {"Filter=*.mem [VGS MemoryCard File]", "FileName=*.mem", "DefaultExt=mem"}},
+            {"Psemu after VGS",
+             vgsCardSettings(),
+             psemuCardSettings(),
+             {"Filter=*.mcr [Psemu MemoryCard File]", "FileName=*.mcr", "DefaultExt="}},
+    };
+    for (const Row &row : rows) {
+        SUBCASE(row.name)
+        {
+            RecordingDialog dialog;
+            dialog.chosen = "/cards/first choice";
+            browseForCard(dialog, row.first);
+            dialog.calls.clear();
+            dialog.chosen.clear();
+            CHECK(browseForCard(dialog, row.second) == row.second.initialFileName);
+            CHECK(Calls(dialog.calls.begin(), dialog.calls.begin() + 3) == row.secondSetUp);
+        }
     }
+}
 
-    void nothingCarriesOverBetweenKinds_data()
-    {
-        QTest::addColumn<CardKindSettings>("first");
-        QTest::addColumn<CardKindSettings>("second");
-        QTest::addColumn<QStringList>("secondSetUp");
-        QTest::newRow("VGS after Psemu") << psemuCardSettings() << vgsCardSettings()
-                                         << QStringList{"Filter=*.mem [VGS MemoryCard File]",
-                                                        "FileName=*.mem", "DefaultExt=mem"};
-        QTest::newRow("Psemu after VGS") << vgsCardSettings() << psemuCardSettings()
-                                         << QStringList{"Filter=*.mcr [Psemu MemoryCard File]",
-                                                        "FileName=*.mcr", "DefaultExt="};
-    }
-
-    void nothingCarriesOverBetweenKinds()
-    {
-        QFETCH(CardKindSettings, first);
-        QFETCH(CardKindSettings, second);
-        QFETCH(QStringList, secondSetUp);
-        RecordingDialog dialog;
-        dialog.chosen = "/cards/first choice";
-        browseForCard(dialog, first);
-        dialog.calls.clear();
-        dialog.chosen.clear();
-        QCOMPARE(browseForCard(dialog, second), second.initialFileName);
-        QCOMPARE(dialog.calls.mid(0, 3), secondSetUp);
-    }
-
-    void aCancelStillYieldsTheDialogsFileName()
-    {
-        RecordingDialog dialog; // chooses nothing
-        QCOMPARE(browseForCard(dialog, vgsCardSettings()), QString("*.mem"));
-        QCOMPARE(browseForCard(dialog, psemuCardSettings()), QString("*.mcr"));
-    }
-};
-
-QTEST_GUILESS_MAIN(TestCardSelection)
-#include "tst_card_selection.moc"
+TEST_CASE("a cancel still yields the dialog's file name")
+{
+    RecordingDialog dialog; // chooses nothing
+    CHECK(browseForCard(dialog, vgsCardSettings()) == "*.mem");
+    CHECK(browseForCard(dialog, psemuCardSettings()) == "*.mcr");
+}

@@ -1,15 +1,20 @@
 #include "card_folder.h"
 #include "cards/card_conversion.h"
 #include "cards/posix_fallback_rename.h"
+#include "file_state.h"
 
-#include <QElapsedTimer>
-#include <QTest>
+#include <doctest/doctest.h>
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <new>
+#include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,20 +23,18 @@
 using namespace tarvelo;
 using namespace tarvelo::test;
 
-enum class Attempt { Moved, Refused, Unexpected };
-using Rename = std::function<Attempt(const QString &from, const QString &to)>;
-
-Q_DECLARE_METATYPE(Rename)
-
 namespace {
+
+enum class Attempt { Moved, Refused, Unexpected };
+using Rename = std::function<Attempt(const fs::path &from, const fs::path &to)>;
 
 // Enough attempts, and enough of each outcome, for the racer to have met the conversions often;
 // on a single busy core the time limit ends it first.
 constexpr int attempts = 2000;
 constexpr int eachOutcome = 20;
-constexpr int timeLimitMs = 3000;
+constexpr auto timeLimit = std::chrono::milliseconds(3000);
 
-Attempt byConvertCard(const QString &from, const QString &to)
+Attempt byConvertCard(const fs::path &from, const fs::path &to)
 {
     try {
         ConvertCard(from, to);
@@ -39,20 +42,19 @@ Attempt byConvertCard(const QString &from, const QString &to)
     } catch (const ConversionError &error) {
         if (error.failure() == ConversionFailure::AlreadyExists)
             return Attempt::Refused;
-        qWarning("ConvertCard failed unexpectedly: %s", error.what());
+        MESSAGE("ConvertCard failed unexpectedly: " << error.what());
         return Attempt::Unexpected;
     }
 }
 
-Attempt byFallback(const QString &from, const QString &to, const FileSystemCalls &calls)
+Attempt byFallback(const fs::path &from, const fs::path &to, const FileSystemCalls &calls)
 {
-    const int error = renameByLinkOrPlaceholder(QFile::encodeName(from).constData(),
-                                                QFile::encodeName(to).constData(), calls);
+    const int error = renameByLinkOrPlaceholder(from.c_str(), to.c_str(), calls);
     if (error == 0)
         return Attempt::Moved;
     if (error == EEXIST)
         return Attempt::Refused;
-    qWarning("the fallback failed unexpectedly: %s", qPrintable(qt_error_string(error)));
+    MESSAGE("the fallback failed unexpectedly: " << std::strerror(error));
     return Attempt::Unexpected;
 }
 
@@ -99,18 +101,18 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 class Racer
 {
 public:
-    explicit Racer(const QString &path) : m_path(QFile::encodeName(path))
+    explicit Racer(fs::path path) : m_path(std::move(path))
     {
         void *shared = ::mmap(nullptr, sizeof(RaceBoard), PROT_READ | PROT_WRITE,
                               MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (shared == MAP_FAILED)
-            qFatal("cannot share memory with the racer");
+            throw std::runtime_error("cannot share memory with the racer");
         m_board = new (shared) RaceBoard;
         m_child = ::fork();
         if (m_child == 0)
-            race(m_path.constData(), *m_board);
+            race(m_path.c_str(), *m_board);
         if (m_child < 0)
-            qFatal("cannot start the racer");
+            throw std::runtime_error("cannot start the racer");
     }
     ~Racer()
     {
@@ -133,101 +135,96 @@ public:
     const RaceBoard &board() const { return *m_board; }
 
 private:
-    QByteArray m_path;
+    fs::path m_path;
     RaceBoard *m_board = nullptr;
     pid_t m_child = -1;
 };
 
 // The inode and bytes at `path`, or nothing.
-QString fileAt(const QString &path)
+std::string fileAt(const fs::path &path)
 {
     struct stat status = {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return QStringLiteral("nothing");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unreadable");
-    return QStringLiteral("inode %1: %2")
-            .arg(status.st_ino)
-            .arg(QString::fromLatin1(file.readAll()));
+    if (::lstat(path.c_str(), &status) != 0)
+        return "nothing";
+    if (::access(path.c_str(), R_OK) != 0)
+        return "unreadable";
+    return "inode " + std::to_string(status.st_ino) + ": " + readFile(path);
 }
 
 } // namespace
 
-class TestConversionRace : public QObject
+// Another process keeps creating and removing a file at the Psemu path while cards are
+// converted again and again: a conversion either moves its card there or is refused, and
+// neither the racer's file nor a card is ever replaced or lost.
+TEST_CASE("nothing is replaced while another process races")
 {
-    Q_OBJECT
-
-private slots:
-    // Another process keeps creating and removing a file at the Psemu path while cards are
-    // converted again and again: a conversion either moves its card there or is refused, and
-    // neither the racer's file nor a card is ever replaced or lost.
-    void nothingIsReplacedWhileAnotherProcessRaces_data()
+    struct Row
     {
-        QTest::addColumn<Volume>("volume");
-        QTest::addColumn<Rename>("rename");
-
-        QTest::newRow("ConvertCard") << Volume::Local << Rename(byConvertCard);
-        QTest::newRow("ConvertCard on bindfs") << Volume::Bindfs << Rename(byConvertCard);
-        QTest::newRow("fallback by hard link")
-                << Volume::Local << Rename([](const QString &from, const QString &to) {
-                       return byFallback(from, to, FileSystemCalls());
-                   });
-        QTest::newRow("fallback by placeholder")
-                << Volume::Local << Rename([](const QString &from, const QString &to) {
-                       return byFallback(from, to, NoHardLinks());
-                   });
-    }
-
-    void nothingIsReplacedWhileAnotherProcessRaces()
-    {
-        QFETCH(Volume, volume);
-        QFETCH(Rename, rename);
-        const CardFolder cards(volume);
-        if (!cards.skipReason().isEmpty())
-            QSKIP(qPrintable(cards.skipReason()));
-        const QString vgsPath = cards.path() + "/card.mem";
-        const QString psemuPath = cards.path() + "/card.mcr";
-
-        int moved = 0;
-        int refused = 0;
-        QString card; // what is at the VGS path, while there is a card there
-        Racer racer(psemuPath);
-        QElapsedTimer timer;
-        timer.start();
-        const auto enough = [&] {
-            return moved + refused >= attempts && moved >= eachOutcome && refused >= eachOutcome;
-        };
-        while (!enough() && timer.elapsed() < timeLimitMs) {
-            if (card.isEmpty()) {
-                writeFile(vgsPath, QByteArray("card ") + QByteArray::number(moved));
-                card = fileAt(vgsPath);
+        const char *name;
+        Volume volume;
+        Rename rename;
+    };
+    const Row rows[] = {
+            {"ConvertCard", Volume::Local, byConvertCard},
+            {"ConvertCard on bindfs", Volume::Bindfs, byConvertCard},
+            {"fallback by hard link", Volume::Local,
+             [](const fs::path &from, const fs::path &to) {
+                 return byFallback(from, to, FileSystemCalls());
+             }},
+            {"fallback by placeholder", Volume::Local,
+             [](const fs::path &from, const fs::path &to) {
+                 return byFallback(from, to, NoHardLinks());
+             }},
+    };
+    for (const Row &row : rows) {
+        SUBCASE(row.name)
+        {
+            const CardFolder cards(row.volume);
+            if (!cards.skipReason().empty()) {
+                MESSAGE("skipped: " << cards.skipReason());
+                return;
             }
-            switch (rename(vgsPath, psemuPath)) {
-            case Attempt::Moved:
-                QCOMPARE(fileAt(vgsPath), QStringLiteral("nothing"));
-                // The racer cannot create its file while the card is there.
-                QCOMPARE(fileAt(psemuPath), card);
-                QVERIFY(QFile::remove(psemuPath));
-                card.clear();
-                ++moved;
-                break;
-            case Attempt::Refused:
-                QCOMPARE(fileAt(vgsPath), card);
-                ++refused;
-                break;
-            case Attempt::Unexpected:
-                QFAIL("a conversion failed for another reason than the racer's file");
+            const fs::path vgsPath = cards.path() / "card.mem";
+            const fs::path psemuPath = cards.path() / "card.mcr";
+
+            int moved = 0;
+            int refused = 0;
+            std::string card; // what is at the VGS path, while there is a card there
+            Racer racer(psemuPath);
+            const auto started = std::chrono::steady_clock::now();
+            const auto enough = [&] {
+                return moved + refused >= attempts && moved >= eachOutcome
+                        && refused >= eachOutcome;
+            };
+            while (!enough() && std::chrono::steady_clock::now() - started < timeLimit) {
+                if (card.empty()) {
+                    writeFile(vgsPath, "card " + std::to_string(moved));
+                    card = fileAt(vgsPath);
+                }
+                switch (row.rename(vgsPath, psemuPath)) {
+                case Attempt::Moved:
+                    REQUIRE(fileAt(vgsPath) == "nothing");
+                    // The racer cannot create its file while the card is there.
+                    REQUIRE(fileAt(psemuPath) == card);
+                    REQUIRE(fs::remove(psemuPath));
+                    card.clear();
+                    ++moved;
+                    break;
+                case Attempt::Refused:
+                    REQUIRE(fileAt(vgsPath) == card);
+                    ++refused;
+                    break;
+                case Attempt::Unexpected:
+                    FAIL("a conversion failed for another reason than the racer's file");
+                }
             }
+            racer.stop();
+
+            MESSAGE(moved << " conversions moved the card, " << refused
+                          << " were refused, the racer made " << racer.board().created.load()
+                          << " files");
+            CHECK(racer.board().replaced.load() == 0);
+            CHECK_MESSAGE((moved > 0 && refused > 0), "the racer and the conversions never met");
         }
-        racer.stop();
-
-        qInfo("%d conversions moved the card, %d were refused, the racer made %d files", moved,
-              refused, racer.board().created.load());
-        QCOMPARE(racer.board().replaced.load(), 0);
-        QVERIFY2(moved > 0 && refused > 0, "the racer and the conversions never met");
     }
-};
-
-QTEST_GUILESS_MAIN(TestConversionRace)
-#include "tst_conversion_race.moc"
+}

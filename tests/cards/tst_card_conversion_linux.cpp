@@ -1,0 +1,343 @@
+// The conversion cases that only Linux can set up: another volume at /dev/shm, folders that
+// refuse changes, an unprivileged child process, and the fallback rename's own steps.
+
+#include "card_folder.h"
+#include "cards/card_conversion.h"
+#include "cards/posix_fallback_rename.h"
+#include "conversion_test.h"
+#include "file_state.h"
+#include "temporary_folder.h"
+
+#include <doctest/doctest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <linux/fs.h>
+#include <optional>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <variant>
+#include <vector>
+
+using namespace tarvelo;
+using namespace tarvelo::test;
+
+namespace {
+
+// Sets and clears an inode flag such as FS_IMMUTABLE_FL on a folder.
+bool setFolderFlag(const fs::path &path, int flag, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | flag : flags & ~flag;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// Makes a folder refuse every change while it lives: immutable for root, whom permission bits
+// do not stop, and read-only for anyone else.
+class LockedFolder
+{
+public:
+    explicit LockedFolder(fs::path path) : m_path(std::move(path))
+    {
+        if (::geteuid() != 0) {
+            m_locked = ::chmod(m_path.c_str(), 0500) == 0;
+            return;
+        }
+        m_immutable = setFolderFlag(m_path, FS_IMMUTABLE_FL, true);
+        m_locked = m_immutable;
+    }
+    ~LockedFolder()
+    {
+        if (m_immutable)
+            setFolderFlag(m_path, FS_IMMUTABLE_FL, false);
+        else if (m_locked)
+            ::chmod(m_path.c_str(), 0700);
+    }
+    LockedFolder(const LockedFolder &) = delete;
+    LockedFolder &operator=(const LockedFolder &) = delete;
+    bool locked() const { return m_locked; }
+
+private:
+    fs::path m_path;
+    bool m_locked = false;
+    bool m_immutable = false;
+};
+
+// Runs ConvertCard in a child process that has dropped to the unprivileged user 65534 and
+// answers what it failed with; nullopt after a success, a skip reason if it could not drop.
+std::variant<Outcome, std::string> convertAsNobody(const fs::path &vgsPath,
+                                                   const fs::path &psemuPath)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(99);
+        const auto error = tryConvert(vgsPath, psemuPath);
+        ::_exit(error ? 100 + int(error->failure()) : 0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return std::string("no child process could be run");
+    if (WEXITSTATUS(status) == 99)
+        return std::string("the child process could not drop to user 65534");
+    if (WEXITSTATUS(status) == 0)
+        return Outcome();
+    return Outcome(ConversionFailure(WEXITSTATUS(status) - 100));
+}
+
+// A step of the fallback that is made to fail, with the errno value it answers.
+struct Fault
+{
+    std::string call;
+    int error;
+};
+using Faults = std::vector<Fault>;
+
+Faults operator+(Faults first, const Faults &second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// The real system calls, except that the listed ones fail, each once and in order.
+class FaultyCalls : public FileSystemCalls
+{
+public:
+    explicit FaultyCalls(Faults faults) : m_faults(std::move(faults)) { }
+
+    int link(const char *from, const char *to) const override
+    {
+        return faultOr("link", [&] { return FileSystemCalls::link(from, to); });
+    }
+    int unlink(const char *path) const override
+    {
+        return faultOr("unlink", [&] { return FileSystemCalls::unlink(path); });
+    }
+    int rename(const char *from, const char *to) const override
+    {
+        return faultOr("rename", [&] { return FileSystemCalls::rename(from, to); });
+    }
+    int createFile(const char *path) const override
+    {
+        return faultOr("createFile", [&] { return FileSystemCalls::createFile(path); });
+    }
+    int makeFolder(const char *path) const override
+    {
+        return faultOr("makeFolder", [&] { return FileSystemCalls::makeFolder(path); });
+    }
+    int removeFolder(const char *path) const override
+    {
+        return faultOr("removeFolder", [&] { return FileSystemCalls::removeFolder(path); });
+    }
+    int isFolder(const char *path, bool &folder) const override
+    {
+        return faultOr("isFolder", [&] { return FileSystemCalls::isFolder(path, folder); });
+    }
+
+private:
+    // The injected error for the next `call`, or else what the real call answers.
+    template<typename Call>
+    int faultOr(const std::string &call, Call real) const
+    {
+        for (auto fault = m_faults.begin(); fault != m_faults.end(); ++fault) {
+            if (fault->call == call) {
+                const int error = fault->error;
+                m_faults.erase(fault);
+                return error;
+            }
+        }
+        return real();
+    }
+
+    mutable Faults m_faults;
+};
+
+} // namespace
+
+TEST_CASE("different volumes leave both files where they are")
+{
+    const TemporaryFolder local;
+    const TemporaryFolder shared("/dev/shm");
+    REQUIRE(local.isValid());
+    if (!shared.isValid()) {
+        MESSAGE("skipped: /dev/shm cannot hold a temporary folder here");
+        return;
+    }
+    struct stat localStatus = {};
+    struct stat sharedStatus = {};
+    REQUIRE(::stat(local.path().c_str(), &localStatus) == 0);
+    REQUIRE(::stat(shared.path().c_str(), &sharedStatus) == 0);
+    if (localStatus.st_dev == sharedStatus.st_dev) {
+        MESSAGE("skipped: /dev/shm and the temporary folder are on the same volume here");
+        return;
+    }
+    checkMoveToAnotherVolume(local.path(), shared.path());
+}
+
+TEST_CASE("access denied leaves both files as they are")
+{
+    for (const bool unprivilegedChild : {false, true}) {
+        SUBCASE(unprivilegedChild ? "an unprivileged process" : "a folder that refuses changes")
+        {
+            const TemporaryFolder temporary;
+            REQUIRE(temporary.isValid());
+            const fs::path folder = temporary.path() / "cards";
+            REQUIRE(fs::create_directory(folder));
+            makeCard(folder);
+            const fs::path vgsPath = folder / "card.mem";
+            const fs::path psemuPath = folder / "card.mcr";
+            const Tree before = treeOf(temporary.path());
+
+            Outcome failure;
+            if (unprivilegedChild) {
+                if (::geteuid() != 0) {
+                    MESSAGE("skipped: this process is unprivileged already: the locked-folder "
+                            "case covers it");
+                    return;
+                }
+                // The temporary folder is root's and closed to others.
+                const auto result = convertAsNobody(vgsPath, psemuPath);
+                if (const auto *reason = std::get_if<std::string>(&result)) {
+                    MESSAGE("skipped: " << *reason);
+                    return;
+                }
+                failure = std::get<Outcome>(result);
+            } else {
+                const LockedFolder locked(folder);
+                if (!locked.locked()) {
+                    MESSAGE("skipped: the temporary folder's file system cannot make a folder "
+                            "immutable");
+                    return;
+                }
+                const auto error = tryConvert(vgsPath, psemuPath);
+                REQUIRE_MESSAGE(error, "the conversion succeeded");
+                CHECK(std::string(error->what())
+                      == "Access is denied: \"" + vgsPath.string() + "\" cannot be moved to \""
+                              + psemuPath.string() + "\".");
+                failure = error->failure();
+            }
+            CHECK(failure == Outcome(ConversionFailure::AccessDenied));
+            CHECK(treeOf(temporary.path()) == before);
+        }
+    }
+}
+
+// The fallback on its own, over real files, with chosen steps failing: it either moves the card
+// or leaves every entry exactly as it was. On bindfs the system calls are real ones of a file
+// system without RENAME_NOREPLACE.
+TEST_CASE("the fallback moves the card or undoes every step")
+{
+    using Setup = std::function<void(const fs::path &folder)>; // of anything at the new name
+    struct Row
+    {
+        std::string name;
+        bool folderCard;
+        Setup setup;
+        Faults faults;
+        int result;
+    };
+    const Setup nothing = [](const fs::path &) {
+    };
+    const Setup file = [](const fs::path &f) {
+        writeFile(f / "card.mcr", "Psemu card");
+    };
+    const Setup folder = [](const fs::path &f) {
+        fs::create_directory(f / "card.mcr");
+    };
+    const Setup danglingSymlink = [](const fs::path &f) {
+        fs::create_symlink("nowhere", f / "card.mcr");
+    };
+    const Setup hardLink = [](const fs::path &f) {
+        fs::create_hard_link(f / "card.mem", f / "card.mcr");
+    };
+    const Faults noHardLinks{{"link", EPERM}};
+    const std::vector<Row> rows = {
+            {"hard link and unlink", false, nothing, {}, 0},
+            {"no hard links: a placeholder file", false, nothing, noHardLinks, 0},
+            {"no hard links: a placeholder folder", true, nothing, {}, 0},
+            {"hard links unsupported (ENOTSUP)", false, nothing, {{"link", ENOTSUP}}, 0},
+            {"hard links unimplemented (ENOSYS)", false, nothing, {{"link", ENOSYS}}, 0},
+            {"link: a file there", false, file, {}, EEXIST},
+            {"link: a folder there", false, folder, {}, EEXIST},
+            {"link: a dangling symlink there", false, danglingSymlink, {}, EEXIST},
+            {"link: the card's own hard link there", false, hardLink, {}, EEXIST},
+            {"link: another volume", false, nothing, {{"link", EXDEV}}, EXDEV},
+            {"unlink of the old name, undone", false, nothing, {{"unlink", EACCES}}, EACCES},
+            {"looking at the old name", false, nothing, noHardLinks + Faults{{"isFolder", EIO}},
+             EIO},
+            {"placeholder file: a file there", false, file, noHardLinks, EEXIST},
+            {"placeholder file: a dangling symlink there", false, danglingSymlink, noHardLinks,
+             EEXIST},
+            {"placeholder file: the card's own hard link there", false, hardLink, noHardLinks,
+             EEXIST},
+            {"placeholder folder: a file there", true, file, {}, EEXIST},
+            {"placeholder folder: access denied", true, nothing, {{"makeFolder", EACCES}}, EACCES},
+            {"rename onto the placeholder file, undone", false, nothing,
+             noHardLinks + Faults{{"rename", EIO}}, EIO},
+            {"rename onto the placeholder folder, undone", true, nothing, {{"rename", EIO}}, EIO},
+    };
+    for (const Volume volume : {Volume::Local, Volume::Bindfs}) {
+        for (const Row &row : rows) {
+            const std::string name = (volume == Volume::Bindfs ? "bindfs: " : "") + row.name;
+            SUBCASE(name.c_str())
+            {
+                const CardFolder cards(volume);
+                if (!cards.skipReason().empty()) {
+                    MESSAGE("skipped: " << cards.skipReason());
+                    return;
+                }
+                const fs::path from = cards.path() / "card.mem";
+                const fs::path to = cards.path() / "card.mcr";
+                if (row.folderCard) {
+                    REQUIRE(fs::create_directory(from));
+                    makeCard(from);
+                } else {
+                    makeCard(cards.path());
+                }
+                row.setup(cards.path());
+                const Tree before = treeOf(cards.observed());
+
+                CHECK(renameByLinkOrPlaceholder(from.c_str(), to.c_str(), FaultyCalls(row.faults))
+                      == row.result);
+
+                Tree expected = before;
+                if (row.result == 0) {
+                    // Everything under the old name is under the new one, with the same inodes;
+                    // a link count that went up and down again is no change.
+                    expected.clear();
+                    for (const auto &[entry, state] : before)
+                        expected[std::string(entry).replace(0, 8, "card.mcr")] = state;
+                }
+                CHECK(treeOf(cards.observed()) == expected);
+            }
+        }
+    }
+}
+
+// When the undo fails too, the card still has its old name and the first error is told.
+TEST_CASE("the fallback keeps the card when the undo fails")
+{
+    const TemporaryFolder temporary;
+    REQUIRE(temporary.isValid());
+    makeCard(temporary.path());
+    const fs::path from = temporary.path() / "card.mem";
+    const fs::path to = temporary.path() / "card.mcr";
+
+    CHECK(renameByLinkOrPlaceholder(from.c_str(), to.c_str(),
+                                    FaultyCalls({{"unlink", EACCES}, {"unlink", EIO}}))
+          == EACCES);
+    CHECK(readFile(from) == cardBytes);
+}

@@ -1,0 +1,55 @@
+// The conversion cases that need Windows' own path forms: another drive, and \\?\ paths longer
+// than MAX_PATH. Under Wine, two drive letters are one volume unless they map to folders on two
+// Linux file systems, so the other drive is given from outside (TARVELO_TEST_OTHER_VOLUME, a
+// folder on another volume); without it the case is skipped.
+
+#include "cards/card_conversion.h"
+#include "conversion_test.h"
+#include "file_state.h"
+#include "temporary_folder.h"
+
+#include <doctest/doctest.h>
+
+#include <cstdlib>
+#include <string>
+#include <windows.h>
+
+using namespace tarvelo;
+using namespace tarvelo::test;
+
+TEST_CASE("different volumes leave both files where they are")
+{
+    const wchar_t *other = _wgetenv(L"TARVELO_TEST_OTHER_VOLUME");
+    if (!other || !*other) {
+        MESSAGE("skipped: TARVELO_TEST_OTHER_VOLUME names no folder on another volume");
+        return;
+    }
+    const TemporaryFolder local;
+    const TemporaryFolder shared{fs::path(other)};
+    REQUIRE(local.isValid());
+    REQUIRE(shared.isValid());
+    checkMoveToAnotherVolume(local.path(), shared.path());
+}
+
+// The \\?\ form goes to the system unchanged, so a path longer than MAX_PATH works. (Wine does
+// not enforce MAX_PATH at all, so there this shows only that the form is passed through.)
+TEST_CASE("a \\\\?\\ path longer than MAX_PATH")
+{
+    const TemporaryFolder temporary;
+    REQUIRE(temporary.isValid());
+    fs::path folder = L"\\\\?\\" + fs::absolute(temporary.path()).native();
+    for (const wchar_t letter : {L'a', L'b'}) {
+        folder /= std::wstring(200, letter);
+        REQUIRE(::CreateDirectoryW(folder.c_str(), nullptr));
+    }
+    const fs::path vgsPath = folder / L"card.mem";
+    const fs::path psemuPath = folder / L"card.mcr";
+    REQUIRE(psemuPath.native().size() > MAX_PATH);
+    writeFile(vgsPath, cardBytes);
+
+    const auto error = tryConvert(vgsPath, psemuPath);
+
+    REQUIRE_MESSAGE(!error, (error ? error->what() : ""));
+    CHECK(entryAt(vgsPath) == "nothing");
+    CHECK(readFile(psemuPath) == cardBytes);
+}
