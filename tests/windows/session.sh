@@ -17,6 +17,7 @@ stop() {
         for pid in $(cat "$folder/pids" 2>/dev/null); do
             kill "$pid" 2>/dev/null || true
         done
+        [[ -f "$folder/other-volume" ]] && rm -rf "$(cat "$folder/other-volume")"
     fi
     rm -rf "$folder"
 }
@@ -60,6 +61,16 @@ END
     # One Wine server for the whole lane, kept until `stop`: each test starts at once.
     wineserver -p </dev/null >/dev/null 2>&1
     wineboot -i </dev/null >"$folder/wineboot.log" 2>&1 || fail "wineboot failed"
+
+    # Drive D: on another Linux file system than C:, for the core's test of a move between
+    # volumes (Wine makes two drive letters on one file system one volume).
+    local other
+    other=$(mktemp -d /dev/shm/tarvelo-wine.XXXXXX) || fail "no folder in /dev/shm"
+    echo "$other" >"$folder/other-volume"
+    [[ $(stat -c %d "$other") != $(stat -c %d "$WINEPREFIX/drive_c") ]] \
+        || fail "/dev/shm is on the same file system as $WINEPREFIX"
+    ln -s "$other" "$WINEPREFIX/dosdevices/d:"
+    echo "export TARVELO_TEST_OTHER_VOLUME='D:\\'" >>"$folder/env"
     echo "PASS: Wine prefix and X server ready in $folder ($DISPLAY)"
 }
 

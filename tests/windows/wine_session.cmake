@@ -4,16 +4,13 @@
 set(TARVELO_WINE_SESSION ${CMAKE_BINARY_DIR}/wine-session)
 set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_CURRENT_LIST_DIR}/wine.sh ${TARVELO_WINE_SESSION})
 
-# Makes tests (all of directory DIRECTORY's, or those named) need the session, and lets only one
-# of them use its desktop at a time, since they share its keyboard focus.
+# Makes the tests (of the current folder) need the session. With DESKTOP, only one of them uses
+# its desktop at a time, since they share its keyboard focus.
 function(tarvelo_use_wine_session)
-    cmake_parse_arguments(ARG "" "DIRECTORY" "TESTS" ${ARGN})
+    cmake_parse_arguments(ARG "DESKTOP" "" "TESTS" ${ARGN})
     set(tests ${ARG_TESTS})
-    if(ARG_DIRECTORY)
-        get_property(tests DIRECTORY ${ARG_DIRECTORY} PROPERTY TESTS)
+    set_tests_properties(${tests} PROPERTIES FIXTURES_REQUIRED wine_session LABELS windows)
+    if(ARG_DESKTOP)
+        set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK wine_desktop)
     endif()
-    set_tests_properties(${tests} PROPERTIES
-        FIXTURES_REQUIRED wine_session
-        RESOURCE_LOCK wine_desktop
-        LABELS windows)
 endfunction()
