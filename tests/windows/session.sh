@@ -50,6 +50,8 @@ start() {
 export DISPLAY=:$(head -n1 "$folder/display")
 export HOME='$folder/home' XDG_RUNTIME_DIR='$folder/runtime' XDG_CONFIG_HOME='$folder/home/.config'
 export WINEPREFIX='$folder/prefix' WINEARCH=win64 WINEDEBUG=-all
+# No session bus is started on the side for Wine's hardware detection.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 # No menu entries on the Linux side, and no offer to install .NET or the HTML engine.
 export WINEDLLOVERRIDES='winemenubuilder.exe=d;mscoree=d;mshtml=d'
 END
