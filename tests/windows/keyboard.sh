@@ -20,6 +20,11 @@ wait_until 5 test "$(probe text "$TEXT1")" == typed \
 for expected in "$COMMAND1" "$TEXT2" "$COMMAND2" "$COMMAND3" "$COMMAND4" "$TEXT1"; do
     xdotool key Tab
     wait_until 5 focus_is "$expected" || fail "Tab went to $(probe focus), not $expected"
+    # The dialog manager draws a focused button as the default one, as in any dialog box; in a
+    # box no button is the default.
+    if [[ $expected == "$TEXT1" || $expected == "$TEXT2" ]]; then
+        ! probe window | grep -q default-button || fail "a button is the default one in a box"
+    fi
 done
 xdotool key shift+Tab
 wait_until 5 focus_is "$COMMAND4" || fail "Shift+Tab went to $(probe focus), not Exit"
