@@ -24,7 +24,6 @@ open_dialog() {
 
 # Checks that box $1 holds $2.
 box_holds() {
-    local text
     wait_until 10 test "$(probe text "$1")" == "$2" \
         || fail "box $1 holds '$(probe text "$1")', not '$2'"
 }

@@ -8,7 +8,7 @@ version=$4 description=$5
 system_dlls='^(kernel32|user32|gdi32|comdlg32|comctl32|msvcrt|advapi32|shell32|ole32)\.dll$'
 imports=$(x86_64-w64-mingw32-objdump -p "$TARVELO" | sed -n 's/^\s*DLL Name: //p')
 [[ -n "$imports" ]] || fail "no imports found"
-others=$(tr 'A-Z' 'a-z' <<<"$imports" | grep -Ev "$system_dlls" || true)
+others=$(tr '[:upper:]' '[:lower:]' <<<"$imports" | grep -Ev "$system_dlls" || true)
 [[ -z "$others" ]] || fail "tarvelo.exe needs DLLs that do not come with Windows: $others"
 
 IFS=. read -r major minor _ <<<"$version"
@@ -22,4 +22,4 @@ ProductName \"Tarvelo\"
 ProductVersion \"$short\""
 actual=$(probe version "$(winepath -w "$TARVELO")")
 [[ "$actual" == "$expected" ]] || fail "the version resource differs:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
-echo "PASS: tarvelo.exe needs only $(echo $imports) and carries version $short"
+echo "PASS: tarvelo.exe needs only ${imports//$'\n'/ } and carries version $short"

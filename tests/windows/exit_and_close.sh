@@ -21,5 +21,6 @@ for way in exit-button close-box close-key; do
     wait_for_exit
     ((EXIT_STATUS == 0)) || fail "$way ended the program with status $EXIT_STATUS"
 done
-[[ -z "$(ls "$SCRATCH" | grep -v '^home$\|^runtime$')" ]] || fail "files were written: $(ls "$SCRATCH")"
+written=$(find "$SCRATCH" -mindepth 1 -maxdepth 1 ! -name home ! -name runtime)
+[[ -z "$written" ]] || fail "files were written: $written"
 echo "PASS: Exit, the close box and Alt+F4 end the program with status 0"

@@ -14,9 +14,9 @@ stop() {
         source "$folder/env"
         wineserver -k 2>/dev/null || true
         local pid
-        for pid in $(cat "$folder/pids" 2>/dev/null); do
+        [[ -f "$folder/pids" ]] && while read -r pid; do
             kill "$pid" 2>/dev/null || true
-        done
+        done <"$folder/pids"
         [[ -f "$folder/other-volume" ]] && rm -rf "$(cat "$folder/other-volume")"
     fi
     rm -rf "$folder"
@@ -72,7 +72,7 @@ END
     [[ $(stat -c %d "$other") != $(stat -c %d "$WINEPREFIX/drive_c") ]] \
         || fail "/dev/shm is on the same file system as $WINEPREFIX"
     ln -s "$other" "$WINEPREFIX/dosdevices/d:"
-    echo "export TARVELO_TEST_OTHER_VOLUME='D:\\'" >>"$folder/env"
+    printf '%s\n' "export TARVELO_TEST_OTHER_VOLUME='D:\\'" >>"$folder/env"
     echo "PASS: Wine prefix and X server ready in $folder ($DISPLAY)"
 }
 
