@@ -53,27 +53,19 @@ constexpr DWORD decorationStyle = SS_OWNERDRAW;
 
 // Top of the stacking first. Controls are stacked in the order they are created, and the
 // dialog manager tabs through them in that order, so this is the tab order too.
+// clang-format off
 constexpr ControlDesign controlDesigns[] = {
-        {text1Id,
-         WC_EDITW,
-         L"Select Psemu Card>>",
-         {600, 600, 1695, 375},
-         boxStyle,
-         WS_EX_CLIENTEDGE},
-        {command1Id, WC_BUTTONW, L"?", {2280, 120, 375, 375}, buttonStyle, 0},
-        {text2Id,
-         WC_EDITW,
-         L"Select VGS Card >>>>",
-         {600, 120, 1695, 375},
-         boxStyle,
-         WS_EX_CLIENTEDGE},
-        {command2Id, WC_BUTTONW, L"?", {2280, 600, 375, 375}, buttonStyle, 0},
-        {command3Id, WC_BUTTONW, L"Convert", {600, 1080, 975, 375}, buttonStyle, 0},
-        {command4Id, WC_BUTTONW, L"Exit", {1560, 1080, 975, 375}, buttonStyle, 0},
-        {label1Id, WC_STATICW, L"2", {480, 360, 135, 255}, decorationStyle, 0},
-        {image1Id, WC_STATICW, L"", {0, 0, 690, 615}, decorationStyle, 0},
-        {image2Id, WC_STATICW, L"", {0, 600, 615, 495}, decorationStyle, 0},
+    {text1Id, WC_EDITW, L"Select Psemu Card>>", {600, 600, 1695, 375}, boxStyle, WS_EX_CLIENTEDGE},
+    {command1Id, WC_BUTTONW, L"?", {2280, 120, 375, 375}, buttonStyle, 0},
+    {text2Id, WC_EDITW, L"Select VGS Card >>>>", {600, 120, 1695, 375}, boxStyle, WS_EX_CLIENTEDGE},
+    {command2Id, WC_BUTTONW, L"?", {2280, 600, 375, 375}, buttonStyle, 0},
+    {command3Id, WC_BUTTONW, L"Convert", {600, 1080, 975, 375}, buttonStyle, 0},
+    {command4Id, WC_BUTTONW, L"Exit", {1560, 1080, 975, 375}, buttonStyle, 0},
+    {label1Id, WC_STATICW, L"2", {480, 360, 135, 255}, decorationStyle, 0},
+    {image1Id, WC_STATICW, L"", {0, 0, 690, 615}, decorationStyle, 0},
+    {image2Id, WC_STATICW, L"", {0, 600, 615, 495}, decorationStyle, 0},
 };
+// clang-format on
 
 RECT toRect(const PixelRect &rect)
 {
