@@ -27,12 +27,18 @@ configure:
 build: deps configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# Only the program is built: the tests wait for `make test`.
+run: deps configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target tarvelo
 	$(BUILD_DIR)/bin/tarvelo
 
+# In CI a skipped test fails the run: a test that skips hides a missing install step.
+JUNIT := $(CURDIR)/$(BUILD_DIR)/ctest-results.xml
 test: test-deps configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
-	ctest --preset $(PRESET) -j $(JOBS)
+	rm -f $(JUNIT)
+	ctest --preset $(PRESET) -j $(JOBS) $(if $(CI),--output-junit $(JUNIT))
+	$(if $(CI),scripts/no-skipped-tests.sh $(JUNIT))
 ifeq ($(PRESET),release)
 	$(MAKE) test-windows
 endif
@@ -51,8 +57,11 @@ windows: windows-deps
 
 # The Windows lane: the program, its packages and the core's tests under Wine. `make test` runs
 # it after the release preset's tests; the other presets change nothing in it.
+WINDOWS_JUNIT := $(CURDIR)/build/windows/ctest-results.xml
 test-windows: windows
-	ctest --preset windows -j $(JOBS)
+	rm -f $(WINDOWS_JUNIT)
+	ctest --preset windows -j $(JOBS) $(if $(CI),--output-junit $(WINDOWS_JUNIT))
+	$(if $(CI),scripts/no-skipped-tests.sh $(WINDOWS_JUNIT))
 
 package-windows: windows
 	cmake --build --preset windows -j $(JOBS) --target package-windows
@@ -60,7 +69,7 @@ package-windows: windows
 .PHONY: bench
 # Start-up against the floor program, and a conversion against copying (see docs/performance.md).
 bench: test-deps
-	cmake --preset release -DTARVELO_WERROR=$(WERROR)
+	cmake --preset release -DTARVELO_WERROR=$(WERROR) -DTARVELO_BENCH=ON
 	cmake --build --preset release -j $(JOBS)
 	bench/run.sh build/release/bin
 

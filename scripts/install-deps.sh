@@ -9,7 +9,7 @@ set -euo pipefail
 build_packages=(
     g++ cmake ninja-build make pkg-config
     qt6-base-dev libgl-dev libxcb1-dev doctest-dev
-    fonts-liberation
+    fonts-liberation fonts-dejavu-core
 )
 # CPack's DEB generator finds the package's dependencies with dpkg-shlibdeps and file.
 package_packages=(
@@ -19,6 +19,7 @@ test_packages=(
     xvfb openbox xdotool x11-utils xclip imagemagick strace
     bindfs fuse3 libxcb-xtest0-dev
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
+    dbus-x11 weston qt6-wayland
 )
 # The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
 # the core's tests, and Wine with its fonts on an X server for running them.
