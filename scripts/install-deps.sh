@@ -19,6 +19,7 @@ test_packages=(
     xvfb openbox xdotool x11-utils xclip imagemagick strace
     bindfs fuse3 libxcb-xtest0-dev
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
+    lintian devscripts
     dbus-x11 weston qt6-wayland
 )
 # The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
