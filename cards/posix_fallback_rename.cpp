@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 namespace tarvelo {
@@ -21,7 +24,8 @@ int errorOf(int result)
 
 EntryIdentity identityOf(const struct stat &status)
 {
-    return {status.st_dev, status.st_ino, S_ISDIR(status.st_mode)};
+    return {status.st_dev,  status.st_ino,  S_ISDIR(status.st_mode),
+            status.st_mode, status.st_size, status.st_mtim};
 }
 
 // link() answers these where the file system has no hard links, or none for this kind of entry
@@ -37,13 +41,23 @@ class Paths
 {
 public:
     Paths(const char *from, const char *to, const FileSystemCalls &calls)
-        : m_from(from), m_to(to), m_calls(calls)
+        : m_from(from), m_to(to), m_calls(calls), m_keepsInodeNumbers(calls.keepsInodeNumbers(from))
     { }
 
+    // Whether `path` is the placeholder this attempt made (always looked at by the one name).
     bool is(const char *path, const EntryIdentity &identity) const
     {
         EntryIdentity there;
-        return m_calls.lookAt(path, there) == 0 && there == identity;
+        return m_calls.lookAt(path, there) == 0 && there.sameEntry(identity);
+    }
+    // Whether `path` is the entry to move, by either of its names. Where the file system numbers
+    // each name of its own, a name that looks alike in every other way is taken for it.
+    bool isEntry(const char *path, const EntryIdentity &entry) const
+    {
+        EntryIdentity there;
+        if (m_calls.lookAt(path, there) != 0)
+            return false;
+        return there.sameEntry(entry) || (!m_keepsInodeNumbers && there.looksAlike(entry));
     }
     bool isGone(const char *path) const
     {
@@ -51,12 +65,13 @@ public:
         return m_calls.lookAt(path, there) == ENOENT;
     }
     // The entry has left `from` and is at `to`: the move is done, whatever a call reported.
-    bool moved(const EntryIdentity &entry) const { return isGone(m_from) && is(m_to, entry); }
+    bool moved(const EntryIdentity &entry) const { return isGone(m_from) && isEntry(m_to, entry); }
 
 private:
     const char *m_from;
     const char *m_to;
     const FileSystemCalls &m_calls;
+    bool m_keepsInodeNumbers;
 };
 
 RenameResult byHardLink(const char *from, const char *to, const EntryIdentity &entry,
@@ -67,9 +82,9 @@ RenameResult byHardLink(const char *from, const char *to, const EntryIdentity &e
         return {};
     // Our own second name goes again, but only while the entry still has its old one: without
     // it, the name at `to` may be the entry's last.
-    if (!paths.is(from, entry) || !paths.is(to, entry))
+    if (!paths.isEntry(from, entry) || !paths.isEntry(to, entry))
         return {unlinkError};
-    if (calls.unlink(to) != 0 && paths.is(to, entry))
+    if (calls.unlink(to) != 0 && paths.isEntry(to, entry))
         return {unlinkError, LeftBehind::SecondName};
     return {unlinkError};
 }
@@ -156,6 +171,18 @@ int FileSystemCalls::removeFolder(const char *path) const
     return errorOf(::rmdir(path));
 }
 
+bool FileSystemCalls::keepsInodeNumbers(const char *path) const
+{
+#ifdef __linux__
+    constexpr long fuseMagic = 0x65735546;
+    struct statfs volume = {};
+    return ::statfs(path, &volume) != 0 || volume.f_type != fuseMagic;
+#else
+    (void)path;
+    return true;
+#endif
+}
+
 int FileSystemCalls::lookAt(const char *path, EntryIdentity &identity) const
 {
     struct stat status = {};
@@ -180,7 +207,7 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
         return {error == 0 ? EEXIST : error};
 
     int linkError = calls.link(from, to);
-    if (linkError != 0 && paths.is(to, entry))
+    if (linkError != 0 && paths.isEntry(to, entry))
         linkError = 0;
     if (linkError == 0)
         return byHardLink(from, to, entry, calls, paths);

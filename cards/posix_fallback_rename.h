@@ -2,18 +2,33 @@
 
 #include "cards/no_replace_rename.h"
 
+#include <ctime>
 #include <sys/types.h>
 
 namespace tarvelo {
 
-// Which entry a path names: two looks that agree name the same entry, not merely one like it.
+// Which entry a path names, and what the system shows of it.
 struct EntryIdentity
 {
     dev_t device = 0;
     ino_t inode = 0;
     bool folder = false;
+    mode_t mode = 0;
+    off_t size = 0;
+    struct timespec modified = {};
 
-    bool operator==(const EntryIdentity &) const = default;
+    // The same entry: the same inode of the same volume.
+    bool sameEntry(const EntryIdentity &other) const
+    {
+        return device == other.device && inode == other.inode && folder == other.folder;
+    }
+    // Alike in everything a second name of the entry shows, the inode number aside.
+    bool looksAlike(const EntryIdentity &other) const
+    {
+        return device == other.device && folder == other.folder && mode == other.mode
+                && size == other.size && modified.tv_sec == other.modified.tv_sec
+                && modified.tv_nsec == other.modified.tv_nsec;
+    }
 };
 
 // A placeholder this attempt made, held open until the rename: an entry that is held open
@@ -59,6 +74,9 @@ public:
     virtual int removeFolder(const char *path) const;
     // Looks at `path` without following a final symlink.
     virtual int lookAt(const char *path, EntryIdentity &identity) const;
+    // Whether the file system at `path` shows one inode number for all names of an entry. Some
+    // FUSE file systems (sshfs without use_ino) number each name of their own.
+    virtual bool keepsInodeNumbers(const char *path) const;
 };
 
 // A rename that never replaces anything at `to`, for file systems whose rename cannot promise

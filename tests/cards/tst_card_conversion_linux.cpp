@@ -21,6 +21,7 @@
 #include <linux/fs.h>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -118,11 +119,19 @@ Faults operator+(Faults first, const Faults &second)
     return first;
 }
 
-// The real system calls, except that the listed ones fail, each once and in order.
+// The real system calls, except that the listed ones fail, each once and in order. Renumbering,
+// it also shows the card's second name with an inode number of its own, as sshfs does.
 class FaultyCalls : public FileSystemCalls
 {
 public:
-    explicit FaultyCalls(Faults faults) : m_faults(std::move(faults)) { }
+    explicit FaultyCalls(Faults faults, bool renumbering = false)
+        : m_faults(std::move(faults)), m_renumbering(renumbering)
+    { }
+
+    bool keepsInodeNumbers(const char *path) const override
+    {
+        return !m_renumbering && FileSystemCalls::keepsInodeNumbers(path);
+    }
 
     int link(const char *from, const char *to) const override
     {
@@ -150,7 +159,12 @@ public:
     }
     int lookAt(const char *path, EntryIdentity &identity) const override
     {
-        return faultOr("lookAt", [&] { return FileSystemCalls::lookAt(path, identity); });
+        const int error
+                = faultOr("lookAt", [&] { return FileSystemCalls::lookAt(path, identity); });
+        if (error == 0 && m_renumbering && !identity.folder && identity.size > 0
+            && std::string_view(path).ends_with("card.mcr"))
+            identity.inode ^= 0x40000000;
+        return error;
     }
 
 private:
@@ -171,6 +185,7 @@ private:
     }
 
     mutable Faults m_faults;
+    bool m_renumbering;
 };
 
 // Another program's file takes the placeholder's place right after it is made.
@@ -255,6 +270,28 @@ TEST_CASE("access denied leaves both files as they are")
             CHECK(treeOf(temporary.path()) == before);
         }
     }
+}
+
+TEST_CASE("a read-only volume is called one")
+{
+    const CardFolder cards(Volume::ReadOnlyBindfs);
+    if (!cards.skipReason().empty()) {
+        MESSAGE("skipped: " << cards.skipReason());
+        return;
+    }
+    makeCard(cards.observed());
+    const fs::path vgsPath = cards.path() / "card.mem";
+    const fs::path psemuPath = cards.path() / "card.mcr";
+    const Tree before = treeOf(cards.observed());
+
+    const auto error = tryConvert(vgsPath, psemuPath);
+
+    REQUIRE_MESSAGE(error, "the conversion succeeded");
+    CHECK(error->failure() == ConversionFailure::ReadOnlyVolume);
+    CHECK(std::string(error->what())
+          == '"' + vgsPath.string() + "\" cannot be moved to \"" + psemuPath.string()
+                  + "\", because the volume is read-only.");
+    CHECK(treeOf(cards.observed()) == before);
 }
 
 // The fallback on its own, over real files, with chosen steps failing, before or after they
@@ -360,12 +397,21 @@ TEST_CASE("the fallback moves the card or undoes every step")
              {{"rename", EIO}, {"removeFolder", EIO, true}},
              EIO},
     };
-    for (const Volume volume : {Volume::Local, Volume::Bindfs}) {
+    struct Place
+    {
+        const char *name;
+        Volume volume;
+        bool renumbering;
+    };
+    const Place places[] = {{"", Volume::Local, false},
+                            {"bindfs: ", Volume::Bindfs, false},
+                            {"names numbered each their own: ", Volume::Local, true}};
+    for (const Place &place : places) {
         for (const Row &row : rows) {
-            const std::string name = (volume == Volume::Bindfs ? "bindfs: " : "") + row.name;
+            const std::string name = place.name + row.name;
             SUBCASE(name.c_str())
             {
-                const CardFolder cards(volume);
+                const CardFolder cards(place.volume);
                 if (!cards.skipReason().empty()) {
                     MESSAGE("skipped: " << cards.skipReason());
                     return;
@@ -381,8 +427,8 @@ TEST_CASE("the fallback moves the card or undoes every step")
                 row.setup(cards.path());
                 const Tree before = treeOf(cards.observed());
 
-                const RenameResult result = renameByLinkOrPlaceholder(from.c_str(), to.c_str(),
-                                                                      FaultyCalls(row.faults));
+                const RenameResult result = renameByLinkOrPlaceholder(
+                        from.c_str(), to.c_str(), FaultyCalls(row.faults, place.renumbering));
                 CHECK(result.error == row.result);
                 CHECK(result.leftBehind == row.left);
 

@@ -1,7 +1,8 @@
 // Preloaded into the program, this makes the folder named by $TARVELO_FAKE_FS behave like a
 // network file system whose client cannot rename without replacing: renameat2() answers EINVAL
-// there, and with $TARVELO_FAKE_FS_LOST_REPLIES=1 linkat() and unlink() carry out their work
-// and then report an error, as a lost reply does. Paths elsewhere are left alone.
+// there. With $TARVELO_FAKE_FS_LOST_REPLIES=1 linkat() and unlink() carry out their work and
+// then report an error, as a lost reply does; with $TARVELO_FAKE_FS_REFUSE_UNLINK=1 unlink()
+// refuses (EACCES) and does nothing. Paths elsewhere are left alone.
 
 #include <cerrno>
 #include <cstdlib>
@@ -30,10 +31,15 @@ bool inFakeFileSystem(const char *path)
     return full.compare(0, prefix.size(), prefix) == 0;
 }
 
+bool isSet(const char *variable)
+{
+    const char *value = std::getenv(variable);
+    return value && std::strcmp(value, "1") == 0;
+}
+
 bool losesReplies()
 {
-    const char *value = std::getenv("TARVELO_FAKE_FS_LOST_REPLIES");
-    return value && std::strcmp(value, "1") == 0;
+    return isSet("TARVELO_FAKE_FS_LOST_REPLIES");
 }
 
 template<typename Function>
@@ -69,6 +75,10 @@ extern "C" int linkat(int oldFolder, const char *oldPath, int newFolder, const c
 
 extern "C" int unlink(const char *path)
 {
+    if (isSet("TARVELO_FAKE_FS_REFUSE_UNLINK") && inFakeFileSystem(path)) {
+        errno = EACCES;
+        return -1;
+    }
     using Unlink = int (*)(const char *);
     const int result = real<Unlink>("unlink")(path);
     if (result == 0 && losesReplies() && inFakeFileSystem(path)) {
