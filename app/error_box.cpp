@@ -79,23 +79,23 @@ void ErrorBox::fitToScreen(const QString &message)
     const int maxTextHeight = std::max(1, available.height() - around.height() - frameAllowance);
 
     // The text laid out as the box will lay it out, at the width it needs up to the widest.
-    QTextDocument layout;
-    layout.setDefaultFont(m_text->font());
+    QTextDocument textLayout;
+    textLayout.setDefaultFont(m_text->font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setDefaultTextOption(option);
-    layout.setDocumentMargin(m_text->document()->documentMargin());
-    layout.setPlainText(message);
-    const int natural = int(layout.idealWidth()) + 1;
+    textLayout.setDefaultTextOption(option);
+    textLayout.setDocumentMargin(m_text->document()->documentMargin());
+    textLayout.setPlainText(message);
+    const int natural = int(textLayout.idealWidth()) + 1;
     const int textWidth = std::min(maxTextWidth, std::max(narrowestText, natural));
-    layout.setTextWidth(textWidth);
-    const int textHeight = std::min(maxTextHeight, int(layout.size().height()) + 2);
+    textLayout.setTextWidth(textWidth);
+    const int textHeight = std::min(maxTextHeight, int(textLayout.size().height()) + 2);
     m_text->setFixedSize(textWidth
                                  + m_text->verticalScrollBar()->sizeHint().width()
                                          * (textHeight == maxTextHeight ? 1 : 0),
                          textHeight);
-    adjustSize();
-    setFixedSize(size().boundedTo(available.size()));
+    layout()->activate();
+    setFixedSize(sizeHint().boundedTo(available.size()));
 }
 
 } // namespace tarvelo
