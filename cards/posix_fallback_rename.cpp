@@ -163,7 +163,11 @@ int FileSystemCalls::makeFolder(const char *path, Placeholder &made) const
 {
     if (::mkdir(path, 0700) != 0)
         return errno;
-    return made.hold(::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const int error = made.hold(::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // A folder this attempt cannot hold goes again at once (rmdir only removes it while empty).
+    if (error != 0)
+        ::rmdir(path);
+    return error;
 }
 
 int FileSystemCalls::removeFolder(const char *path) const
