@@ -27,12 +27,18 @@ configure:
 build: deps configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# Only the program is built: the tests wait for `make test`.
+run: deps configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target tarvelo
 	$(BUILD_DIR)/bin/tarvelo
 
+# In CI a skipped test fails the run: a test that skips hides a missing install step.
+JUNIT := $(CURDIR)/$(BUILD_DIR)/ctest-results.xml
 test: test-deps configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
-	ctest --preset $(PRESET) -j $(JOBS)
+	rm -f $(JUNIT)
+	ctest --preset $(PRESET) -j $(JOBS) $(if $(CI),--output-junit $(JUNIT))
+	$(if $(CI),scripts/no-skipped-tests.sh $(JUNIT))
 
 package: package-deps configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target package
@@ -40,7 +46,7 @@ package: package-deps configure
 .PHONY: bench
 # Start-up against the floor program, and a conversion against copying (see docs/performance.md).
 bench: test-deps
-	cmake --preset release -DTARVELO_WERROR=$(WERROR)
+	cmake --preset release -DTARVELO_WERROR=$(WERROR) -DTARVELO_BENCH=ON
 	cmake --build --preset release -j $(JOBS)
 	bench/run.sh build/release/bin
 

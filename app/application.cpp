@@ -3,10 +3,13 @@
 #include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/message_box_error_presenter.h"
+#include "app/platform_start_guard.h"
+#include "app/process_setup.h"
 #include "app/qt_file_open_dialog.h"
 #include "app/x11_window_state.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -14,6 +17,9 @@ namespace tarvelo {
 
 int runApplication(const char *programPath)
 {
+    keepNoSettings();
+    keepFromStartingASessionBus();
+
     DisplayCheck displayCheck;
     if (!displayCheck.problem().isEmpty()) {
         std::fprintf(stderr, "tarvelo: %s\n", qPrintable(displayCheck.problem()));
@@ -21,11 +27,22 @@ int runApplication(const char *programPath)
     }
 
     // Qt keeps references to these for the application's lifetime. Only the program's own
-    // name is passed on: the command line is not read.
-    static int argc = 1;
-    static char *argv[] = {const_cast<char *>(programPath), nullptr};
+    // name and the platform the check chose are passed on: the command line is not read.
+    static QByteArray platform = displayCheck.platform();
+    static int argc = platform.isEmpty() ? 1 : 3;
+    static char platformOption[] = "-platform";
+    static char *argv[]
+            = {const_cast<char *>(programPath), platformOption, platform.data(), nullptr};
+    PlatformStartGuard startGuard;
     QApplication application(argc, argv);
     displayCheck.release();
+    if (!QGuiApplication::primaryScreen()) {
+        startGuard.reportFailure(
+                QStringLiteral("cannot reach a display: the \"%1\" platform has no screen")
+                        .arg(QGuiApplication::platformName()));
+        return 2;
+    }
+    startGuard.end();
 
     QtFileOpenDialog dialog;
     MessageBoxErrorPresenter presenter;

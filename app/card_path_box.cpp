@@ -15,15 +15,19 @@ QString droppedFilePath(const QDropEvent &event)
     return urls.isEmpty() ? QString() : urls.constFirst().toLocalFile();
 }
 
-// Takes a file drop as a copy: the path is only read, and a move could make the source remove
-// the file.
-bool acceptAsFileDrop(QDropEvent *event)
+// Every drop is taken as a copy, whatever the source prefers: the box only reads what it is
+// given, and after a move the source would delete it. A source that offers no copy is refused.
+void takeAsCopy(QDropEvent *event)
 {
-    if (droppedFilePath(*event).isEmpty() || !(event->possibleActions() & Qt::CopyAction))
-        return false;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    return true;
+    if (!event->isAccepted())
+        return;
+    if (event->possibleActions() & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
 }
 
 } // namespace
@@ -41,22 +45,40 @@ void CardPathBox::setPath(const QString &path)
 
 void CardPathBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!acceptAsFileDrop(event))
+    if (droppedFilePath(*event).isEmpty())
         QLineEdit::dragEnterEvent(event);
+    else
+        event->accept();
+    takeAsCopy(event);
 }
 
 void CardPathBox::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!acceptAsFileDrop(event))
+    if (droppedFilePath(*event).isEmpty())
         QLineEdit::dragMoveEvent(event);
+    else
+        event->accept();
+    takeAsCopy(event);
 }
 
 void CardPathBox::dropEvent(QDropEvent *event)
 {
-    if (acceptAsFileDrop(event))
-        setPath(droppedFilePath(*event));
-    else
-        QLineEdit::dropEvent(event);
+    if (!(event->possibleActions() & Qt::CopyAction)) {
+        takeAsCopy(event);
+        return;
+    }
+    const QString path = droppedFilePath(*event);
+    if (path.isEmpty()) {
+        // The line edit inserts the text; offered only a copy, it treats the drop as one.
+        QDropEvent copy(event->position(), Qt::CopyAction, event->mimeData(), event->buttons(),
+                        event->modifiers());
+        QLineEdit::dropEvent(&copy);
+        event->setAccepted(copy.isAccepted());
+    } else {
+        setPath(path);
+        event->accept();
+    }
+    takeAsCopy(event);
 }
 
 } // namespace tarvelo

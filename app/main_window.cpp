@@ -1,11 +1,13 @@
 #include "app/main_window.h"
 
 #include "app/card_path_box.h"
+#include "app/command_button.h"
 #include "app/path_text.h"
 #include "app/twips.h"
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +31,14 @@ QLabel *addPicture(QWidget *window, const char *name, const QString &resource,
     return picture;
 }
 
+// A plain widget is announced as a client area; the window is announced as a window.
+QAccessibleInterface *accessibleMainWindow(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(MainWindow::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+}
+
 } // namespace
 
 MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
@@ -37,6 +47,9 @@ MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
       m_dialog(dialog),
       m_runtime(presenter)
 {
+    static const bool accessibleAsWindow
+            = (QAccessible::installFactory(accessibleMainWindow), true);
+    Q_UNUSED(accessibleAsWindow);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarvelo"));
     setAccessibleName(QStringLiteral("Tarvelo"));
@@ -105,15 +118,13 @@ void MainWindow::setTabOrderAndFocus()
 QPushButton *MainWindow::addButton(const char *name, const QString &caption, const QRect &geometry,
                                    const QString &accessibleName, void (MainWindow::*handler)())
 {
-    auto *button = new QPushButton(caption, this);
+    auto *button = new CommandButton(caption, this);
     button->setObjectName(QLatin1String(name));
     button->setAccessibleName(accessibleName);
     button->setGeometry(geometry);
-    // Enter presses no button: none is a default button.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, handler] {
+    connect(button, &QPushButton::clicked, this, [this, button, handler] {
         m_runtime.runHandler(this, [this, handler] { (this->*handler)(); });
+        returnFocusTo(button);
     });
     return button;
 }
@@ -126,6 +137,16 @@ CardPathBox *MainWindow::addPathBox(const char *name, const QString &text, const
     box->setAccessibleName(accessibleName);
     box->setGeometry(geometry);
     return box;
+}
+
+void MainWindow::returnFocusTo(QWidget *control)
+{
+    // When a dialog closes, some window managers (and no window manager at all) leave the
+    // keyboard nowhere: the window takes it back, for the control that opened the dialog.
+    if (!isVisible())
+        return;
+    activateWindow();
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::command1Click()

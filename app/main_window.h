@@ -31,6 +31,7 @@ private:
     void createControls();
     void setTabOrderAndFocus();
     void restoreNormalState();
+    void returnFocusTo(QWidget *control);
 
     void command1Click();
     void command2Click();

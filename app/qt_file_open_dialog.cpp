@@ -1,23 +1,12 @@
 #include "app/qt_file_open_dialog.h"
 
+#include "app/card_file_dialog.h"
+
 #include <QDir>
-#include <QFileDialog>
-#include <QSettings>
 
 namespace tarvelo {
 
 namespace {
-
-// No settings file can exist below /dev/null, and none can be created there: reading finds
-// nothing and saving fails without writing anything.
-void keepNoSettings()
-{
-    const QString nowhere = QStringLiteral("/dev/null");
-    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, nowhere);
-        QSettings::setPath(format, QSettings::SystemScope, nowhere);
-    }
-}
 
 // Qt lists the files matching the patterns in the "(...)" at the end of a name filter, and with
 // HideNameFilterDetails shows only the text before it. Given a filter text without such a part,
@@ -27,24 +16,16 @@ void keepNoSettings()
 QString nameFilterFor(const QString &filterText)
 {
     QStringList patterns = filterText.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    patterns.removeIf([](const QString &word) {
-        return !word.contains(QLatin1Char('*')) && !word.contains(QLatin1Char('?'));
-    });
+    patterns.removeIf([](const QString &word) { return !CardFileDialog::hasWildcard(word); });
     return filterText + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 } // namespace
 
-QtFileOpenDialog::QtFileOpenDialog()
-{
-    keepNoSettings();
-}
-
 void QtFileOpenDialog::showOpen()
 {
-    QFileDialog dialog(m_parent, QStringLiteral("Find File..."), QDir::currentPath());
+    CardFileDialog dialog(m_parent, QStringLiteral("Find File..."), QDir::currentPath());
     dialog.setObjectName(QStringLiteral("Dialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Any name is accepted, whether the file exists or not, and opening asks no question about
     // replacing it.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -54,8 +35,8 @@ void QtFileOpenDialog::showOpen()
     dialog.setDefaultSuffix(m_defaultExt);
     // A name without a folder lands in the file-name field as it is, wildcards included.
     dialog.selectFile(m_fileName);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        m_fileName = dialog.selectedFiles().constFirst();
+    if (dialog.exec() == QDialog::Accepted && !dialog.chosenFile().isEmpty())
+        m_fileName = dialog.chosenFile();
 }
 
 } // namespace tarvelo

@@ -10,15 +10,11 @@ namespace tarvelo {
 
 // The file-open dialog, built on Qt's own widget dialog so that its title, file-type entry and
 // file-name field are the same on every desktop. It opens in the process's current folder each
-// time and never changes that folder.
+// time and never changes that folder. Qt's settings must point nowhere (keepNoSettings()), or
+// the dialog keeps its history in the user's settings.
 class QtFileOpenDialog : public FileOpenDialog
 {
 public:
-    // Points Qt's settings at a place where nothing can be read or stored, for the whole
-    // process: Qt's widget file dialog would otherwise keep its history, last folder and view
-    // in a settings file of the user's.
-    QtFileOpenDialog();
-
     // The window the dialog is modal on.
     void setParentWindow(QWidget *window) { m_parent = window; }
 

@@ -8,7 +8,7 @@ set -euo pipefail
 build_packages=(
     g++ cmake ninja-build make pkg-config
     qt6-base-dev libgl-dev libxcb1-dev doctest-dev
-    fonts-liberation
+    fonts-liberation fonts-dejavu-core
 )
 # CPack's DEB generator finds the package's dependencies with dpkg-shlibdeps and file.
 package_packages=(
@@ -18,6 +18,7 @@ test_packages=(
     xvfb openbox xdotool x11-utils xclip imagemagick strace
     bindfs fuse3 libxcb-xtest0-dev locales libc-l10n
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
+    dbus-x11 weston qt6-wayland
 )
 # Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI.
 analysis_packages=(

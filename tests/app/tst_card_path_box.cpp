@@ -13,14 +13,19 @@ namespace {
 
 // Drags `data` onto the middle of `box` and drops it there, as a file manager or another
 // program would. Returns whether the box took the drop, and the action it took it with.
-std::pair<bool, Qt::DropAction> dragAndDrop(CardPathBox &box, const QMimeData &data)
+std::pair<bool, Qt::DropAction> dragAndDrop(CardPathBox &box, const QMimeData &data,
+                                            Qt::DropActions offered
+                                            = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
 {
     const QPointF middle = box.rect().center();
-    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
     QDragEnterEvent enter(middle.toPoint(), offered, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&box, &enter);
-    if (!enter.isAccepted())
-        return {false, Qt::IgnoreAction};
+    if (!enter.isAccepted() || enter.dropAction() != Qt::CopyAction)
+        return {false, enter.dropAction()};
+    QDragMoveEvent move(middle.toPoint(), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &move);
+    if (!move.isAccepted() || move.dropAction() != Qt::CopyAction)
+        return {false, move.dropAction()};
     QDropEvent drop(middle, offered, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&box, &drop);
     return {drop.isAccepted(), drop.dropAction()};
@@ -61,6 +66,44 @@ private slots:
         QCOMPARE(action, Qt::CopyAction);
         QCOMPARE(box.text(), expected);
         QCOMPARE(box.cursorPosition(), 0);
+    }
+
+    // Whatever the source offers, a drop is never a move: after a move the source would delete
+    // what it dragged, a file or a text. Offered a copy, the box takes the drop as one.
+    void aDropIsACopyOrNothing_data()
+    {
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<Qt::DropActions>("offered");
+        QTest::addColumn<bool>("taken");
+        for (const bool file : {true, false}) {
+            const char *kind = file ? "file" : "text";
+            QTest::addRow("%s, move preferred", kind)
+                    << file << (Qt::MoveAction | Qt::CopyAction) << true;
+            QTest::addRow("%s, copy or link", kind)
+                    << file << (Qt::LinkAction | Qt::CopyAction) << true;
+            QTest::addRow("%s, move only", kind)
+                    << file << Qt::DropActions(Qt::MoveAction) << false;
+            QTest::addRow("%s, move or link", kind)
+                    << file << (Qt::MoveAction | Qt::LinkAction) << false;
+        }
+    }
+
+    void aDropIsACopyOrNothing()
+    {
+        QFETCH(bool, file);
+        QFETCH(Qt::DropActions, offered);
+        QFETCH(bool, taken);
+        CardPathBox box("", nullptr);
+        QMimeData data;
+        if (file)
+            data.setUrls({QUrl::fromLocalFile("/cards/a.mem")});
+        else
+            data.setText("/cards/typed.mem");
+        const auto [accepted, action] = dragAndDrop(box, data, offered);
+        QCOMPARE(accepted, taken);
+        QCOMPARE(action, taken ? Qt::CopyAction : Qt::IgnoreAction);
+        const QString dropped = file ? QString("/cards/a.mem") : QString("/cards/typed.mem");
+        QCOMPARE(box.text(), taken ? dropped : QString());
     }
 
     void droppedOrPastedTextIsInsertedAsTyped()

@@ -3,7 +3,9 @@
 #include "app/main_window.h"
 #include "cards/card_selection.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -24,12 +26,15 @@ class FakeDialog : public FileOpenDialog
 public:
     QString answer;
     int shown = 0;
+    std::function<void()> whileShown;
     void setFilter(const std::string &) override { }
     void setFileName(const std::string &fileName) override { m_fileName = fileName; }
     void setDefaultExt(const std::string &) override { }
     void showOpen() override
     {
         ++shown;
+        if (whileShown)
+            whileShown();
         m_fileName = answer.toStdString();
     }
     std::string fileName() const override { return m_fileName; }
@@ -51,14 +56,13 @@ public:
 };
 
 // Runs `action` from inside the application's event loop and returns the status that loop
-// ended with, or -1 when nothing ended it.
+// ended with, or -1 when nothing ended it once everything the action queued has run.
 int exitStatusOf(const std::function<void()> &action)
 {
-    QTimer::singleShot(0, qApp, action);
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
-    timeout.start(1000);
+    QTimer::singleShot(0, qApp, [action] {
+        action();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(-1); });
+    });
     return QApplication::exec();
 }
 
@@ -71,6 +75,7 @@ class TestMainWindow : public QObject
     FakeDialog dialog;
     RecordingPresenter presenter;
     std::unique_ptr<MainWindow> window;
+    QString startFolder;
 
     template<typename T>
     T *child(const char *name)
@@ -82,6 +87,8 @@ class TestMainWindow : public QObject
     }
 
 private slots:
+    void initTestCase() { startFolder = QDir::currentPath(); }
+
     void init()
     {
         presenter = {};
@@ -91,7 +98,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    void cleanup() { window.reset(); }
+    // Tests that convert move into a folder of their own; the next starts where all began.
+    void cleanup()
+    {
+        window.reset();
+        QDir::setCurrent(startFolder);
+    }
 
     void windowIsAFixedToolWindowAtItsPlace()
     {
@@ -170,6 +182,16 @@ private slots:
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     }
 
+    // The toolkit's standard font must resolve to a proportional face: with only a fixed-pitch
+    // face installed, the boxes would show too little of their text.
+    void boxesAndButtonsUseAProportionalFont()
+    {
+        for (const char *name : {"Text1", "Text2", "Command3"}) {
+            const QFontInfo resolved(child<QWidget>(name)->font());
+            QVERIFY2(!resolved.fixedPitch(), qPrintable(name + (": " + resolved.family())));
+        }
+    }
+
     void picturesAreStretchedArtworkOfTheirOwnSize_data()
     {
         QTest::addColumn<QString>("name");
@@ -224,24 +246,94 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("Text1"));
     }
 
-    void enterAndEscapePressNoButton()
+    void enterAndEscapeInABoxPressNoButton()
     {
-        QTemporaryDir folder;
-        QDir::setCurrent(folder.path());
         for (const char *name : {"Command1", "Command2", "Command3", "Command4"})
             QVERIFY(!child<QPushButton>(name)->isDefault());
         const int status = exitStatusOf([this] {
-            for (const char *name : {"Text1", "Text2", "Command3"}) {
-                auto *widget = child<QWidget>(name);
-                widget->setFocus();
-                QTest::keyClick(widget, Qt::Key_Return);
-                QTest::keyClick(widget, Qt::Key_Escape);
+            for (const char *name : {"Text1", "Text2"}) {
+                auto *box = child<QWidget>(name);
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Return);
+                QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+                QTest::keyClick(box, Qt::Key_Escape);
             }
         });
         QCOMPARE(status, -1);
         QVERIFY(window->isVisible());
         QVERIFY(presenter.messages.isEmpty());
         QCOMPARE(dialog.shown, 0);
+    }
+
+    void enterOnAFocusedButtonPressesIt_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expectedStatus"); // -1: the program goes on
+        QTest::addColumn<int>("expectedDialogs");
+        for (const auto &[keyName, key] :
+             {std::pair{"Return", Qt::Key_Return}, std::pair{"keypad Enter", Qt::Key_Enter}}) {
+            QTest::addRow("%s on Command1", keyName) << "Command1" << int(key) << -1 << 1;
+            QTest::addRow("%s on Command2", keyName) << "Command2" << int(key) << -1 << 1;
+            // Convert with the placeholder texts fails, which ends the program.
+            QTest::addRow("%s on Command3", keyName) << "Command3" << int(key) << 1 << 0;
+            QTest::addRow("%s on Command4", keyName) << "Command4" << int(key) << 0 << 0;
+        }
+    }
+
+    void enterOnAFocusedButtonPressesIt()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, expectedStatus);
+        QFETCH(int, expectedDialogs);
+        QTemporaryDir folder;
+        QDir::setCurrent(folder.path());
+        const int status = exitStatusOf([this, button, key] {
+            auto *widget = child<QPushButton>(qPrintable(button));
+            widget->setFocus();
+            const auto modifier = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+            QTest::keyClick(widget, Qt::Key(key), modifier);
+        });
+        QCOMPARE(status, expectedStatus);
+        QCOMPARE(dialog.shown, expectedDialogs);
+        QCOMPARE(presenter.messages.size(), expectedStatus == 1 ? 1 : 0);
+    }
+
+    void theFocusReturnsToTheBrowseButtonAfterItsDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Command1") << "Command1";
+        QTest::newRow("Command2") << "Command2";
+    }
+
+    void theFocusReturnsToTheBrowseButtonAfterItsDialog()
+    {
+        QFETCH(QString, button);
+        // The dialog takes the keyboard while it is up, as a real one does.
+        dialog.whileShown = [] {
+            QDialog other;
+            other.show();
+            other.activateWindow();
+            QTRY_VERIFY(other.isActiveWindow());
+            QApplication::setActiveWindow(&other);
+        };
+        auto *opener = child<QPushButton>(qPrintable(button));
+        opener->setFocus();
+        QTest::keyClick(opener, Qt::Key_Space);
+        QCOMPARE(dialog.shown, 1);
+        QTRY_VERIFY(window->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), opener);
+    }
+
+    void screenReadersAnnounceAWindowNamedTarvelo()
+    {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(window.get());
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QString("Tarvelo"));
+        QVERIFY2(accessible->role() == QAccessible::Window
+                         || accessible->role() == QAccessible::Dialog,
+                 qPrintable(QString::number(accessible->role())));
     }
 
     void windowCannotBeMinimisedOrMaximised_data()

@@ -1,13 +1,16 @@
+#include "app/process_setup.h"
 #include "app/qt_file_open_dialog.h"
 #include "cards/card_selection.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,22 +39,15 @@ void typeAndConfirm(QFileDialog &dialog, const QString &name)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-// The names the dialog lists in its current folder, in the order shown. Waits for the folder
-// to be read: entries arrive from a background thread.
-QStringList listedNames(QFileDialog &dialog, const QString &expectedEntry)
+// The names the dialog lists in its current folder, in the order shown.
+QStringList listedNames(QFileDialog &dialog)
 {
     auto *view = dialog.findChild<QAbstractItemView *>(QStringLiteral("listView"));
-    const auto names = [view] {
-        QStringList result;
-        const QModelIndex root = view->rootIndex();
-        for (int row = 0; row < view->model()->rowCount(root); ++row)
-            result << view->model()->index(row, 0, root).data().toString();
-        return result;
-    };
-    if (!QTest::qWaitFor([&] { return names().contains(expectedEntry); }, 3000))
-        return names();
-    QTest::qWait(50);
-    return names();
+    QStringList result;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+        result << view->model()->index(row, 0, root).data().toString();
+    return result;
 }
 
 } // namespace
@@ -69,6 +65,29 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<QtFileOpenDialog> m_dialog;
+    QStringList m_loadedFolders; // as the dialogs' models report them read
+
+    // Learns of each dialog the moment it is first shown, before its event loop runs and so
+    // before its folder can have been read (the entries arrive from a background thread).
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            auto *dialog = qobject_cast<QFileDialog *>(static_cast<QChildEvent *>(event)->child());
+            if (auto *model = dialog ? dialog->findChild<QFileSystemModel *>() : nullptr)
+                connect(model, &QFileSystemModel::directoryLoaded, this,
+                        [this](const QString &folder) { m_loadedFolders << folder; });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    // Waits until the dialog has read its current folder, then lists it.
+    QStringList listedOnceRead(QFileDialog &dialog)
+    {
+        const QString folder = dialog.directory().absolutePath();
+        if (!QTest::qWaitFor([&] { return m_loadedFolders.contains(folder); }, 3000))
+            qWarning("the dialog never read %s", qPrintable(folder));
+        return listedNames(dialog);
+    }
 
     // Shows the dialog for `kind` the way a browse command does, runs `step` on it from inside
     // its event loop as soon as it is up, and returns the dialog's answer. Whatever the step
@@ -115,6 +134,8 @@ private slots:
         }
         QVERIFY(QDir().mkdir("cards"));
         m_window = std::make_unique<QWidget>();
+        m_window->installEventFilter(this);
+        m_loadedFolders.clear();
         m_window->show();
         m_dialog = std::make_unique<QtFileOpenDialog>();
         m_dialog->setParentWindow(m_window.get());
@@ -173,6 +194,13 @@ private slots:
                                                      << "card.txt";
         QTest::newRow("Psemu card, existing file") << psemuCardSettings() << "a.mem"
                                                    << "a.mem";
+        // Quotes are part of the name, not the bounds of several names.
+        QTest::newRow("VGS card, a quote") << vgsCardSettings() << "it\"s.mem"
+                                           << "it\"s.mem";
+        QTest::newRow("VGS card, a quote, no extension") << vgsCardSettings() << "it\"s"
+                                                         << "it\"s.mem";
+        QTest::newRow("Psemu card, quoted") << psemuCardSettings() << R"("a" "b")"
+                                            << R"("a" "b")";
     }
 
     void confirmingHandsBackTheFullPath()
@@ -218,8 +246,61 @@ private slots:
         QFETCH(CardKindSettings, kind);
         QFETCH(QStringList, listed);
         QStringList shown;
-        browse(kind, [&](QFileDialog &dialog) { shown = listedNames(dialog, listed.last()); });
+        browse(kind, [&](QFileDialog &dialog) { shown = listedOnceRead(dialog); });
         QCOMPARE(shown, listed);
+    }
+
+    void aConfirmedPatternFiltersTheListingAndKeepsTheDialogOpen_data()
+    {
+        QTest::addColumn<CardKindSettings>("kind");
+        QTest::addColumn<QString>("pattern"); // empty: the initial pattern, untouched
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("untouched *.mcr")
+                << psemuCardSettings() << "" << QStringList{"cards", "b.mcr"};
+        QTest::newRow("*") << vgsCardSettings() << "*"
+                           << QStringList{"cards", "a.mem", "b.mcr", "MemoryCard"};
+        QTest::newRow("?.mem") << psemuCardSettings() << "?.mem" << QStringList{"cards", "a.mem"};
+        QTest::newRow("two patterns") << vgsCardSettings() << "*.mcr;Memory*"
+                                      << QStringList{"cards", "b.mcr", "MemoryCard"};
+    }
+
+    void aConfirmedPatternFiltersTheListingAndKeepsTheDialogOpen()
+    {
+        QFETCH(CardKindSettings, kind);
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, listed);
+        const QString answer = browse(kind, [&](QFileDialog &dialog) {
+            QLineEdit *field = fileNameField(dialog);
+            if (!pattern.isEmpty())
+                field->setText(pattern);
+            const QString shownPattern = field->text();
+            QTest::keyClick(field, Qt::Key_Return);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(field->text(), shownPattern);
+            listedOnceRead(dialog);
+            // The model applies a new filter on its next turn of the event loop.
+            QTRY_COMPARE(listedNames(dialog), listed);
+            auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            QCOMPARE(types->currentText(), QString::fromStdString(kind.filter));
+            typeAndConfirm(dialog, "chosen.mcr"); // and a name still closes it
+        });
+        QCOMPARE(answer, inFolder("chosen.mcr"));
+    }
+
+    void enteringAFolderLeavesNoCompletionListOpen()
+    {
+        browse(vgsCardSettings(), [&](QFileDialog &dialog) {
+            QLineEdit *field = fileNameField(dialog);
+            field->clear();
+            QTest::keyClicks(field, "cards"); // typed, so that completion runs
+            QTest::keyClick(field, Qt::Key_Return);
+            QCOMPARE(dialog.directory().dirName(), QString("cards"));
+            QVERIFY(field->completer());
+            QAbstractItemView *completions = field->completer()->popup();
+            // The list opens again once the folder has been read; it must not stay open.
+            listedOnceRead(dialog);
+            QTRY_VERIFY(!completions->isVisible());
+        });
     }
 
     void opensInTheCurrentFolderEachTimeAndNeverChangesIt()
@@ -270,6 +351,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     if (!home.isValid() || !runtime.isValid())
         qFatal("cannot make the temporary folders");
+    keepNoSettings(); // as the program does at start
     QApplication application(argc, argv);
     TestQtFileOpenDialog test(home.path());
     return QTest::qExec(&test, argc, argv);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# One conversion by the built convert_once program on a file system that cannot rename without
+# One conversion by convert_card (ConvertCard in a process of its own) on a file system that cannot rename without
 # replacing (faked by a preloaded library): with lost replies it succeeds and leaves the card at
 # exactly the Psemu path; when no name can be removed, it fails, and its message names the
 # second name it had to leave behind.
@@ -25,7 +25,6 @@ convert() {
     ERRORS=$(env "$@" LD_PRELOAD="${runtime:+$runtime:}$PRELOAD" \
         "$CONVERT" "$TARVELO_FAKE_FS/old.mem" "$TARVELO_FAKE_FS/new.mcr" 2>&1 >/dev/null) \
         || STATUS=$?
-    ERRORS=$(grep -v '^convert: ' <<<"$ERRORS" || true)
 }
 
 convert TARVELO_FAKE_FS_LOST_REPLIES=1
@@ -37,7 +36,7 @@ convert TARVELO_FAKE_FS_LOST_REPLIES=1
 convert TARVELO_FAKE_FS_REFUSE_UNLINK=1
 ((STATUS == 1)) || fail "with no name removable the conversion ended with status $STATUS"
 old="$TARVELO_FAKE_FS/old.mem" new="$TARVELO_FAKE_FS/new.mcr"
-expected="convert_once: Access is denied: \"$old\" cannot be moved to \"$new\". The card is still \
+expected="Access is denied: \"$old\" cannot be moved to \"$new\". The card is still \
 at \"$old\", but the second name \"$new\" that it was given on the way could not be removed again."
 [[ "$ERRORS" == "$expected" ]] || fail "the message was: $ERRORS"$'\n'"expected: $expected"
 [[ $(stat -c %i "$old") == $(stat -c %i "$new") && $(cat "$old") == 'VGS card bytes' ]] \

@@ -142,9 +142,8 @@ std::vector<Row> conversionRows()
              R"(Something already exists at "{psemu}".)"},
             {"the same file spelt another way", true, makeCard, "card.mem", "./card.mem",
              AlreadyExists, R"(Something already exists at "{psemu}".)"},
-            {"the placeholder texts", true, nothing, "Select VGS Card >>>>",
-             "Select Psemu Card >>>>", NoSuchFile,
-             R"(There is no file at "Select VGS Card >>>>".)"},
+            {"the placeholder texts", true, nothing, "Select VGS Card >>>>", "Select Psemu Card>>",
+             NoSuchFile, R"(There is no file at "Select VGS Card >>>>".)"},
     };
     rows.insert(rows.end(), posixRows.begin(), posixRows.end());
 #else

@@ -224,52 +224,56 @@ TEST_CASE("different volumes leave both files where they are")
     checkMoveToAnotherVolume(local.path(), shared.path());
 }
 
-TEST_CASE("access denied leaves both files as they are")
+// A card in a folder of its own, and the whole tree as it was before the conversion.
+struct AccessDeniedSetUp
 {
-    for (const bool unprivilegedChild : {false, true}) {
-        SUBCASE(unprivilegedChild ? "an unprivileged process" : "a folder that refuses changes")
-        {
-            const TemporaryFolder temporary;
-            REQUIRE(temporary.isValid());
-            const fs::path folder = temporary.path() / "cards";
-            REQUIRE(fs::create_directory(folder));
-            makeCard(folder);
-            const fs::path vgsPath = folder / "card.mem";
-            const fs::path psemuPath = folder / "card.mcr";
-            const Tree before = treeOf(temporary.path());
-
-            Outcome failure;
-            if (unprivilegedChild) {
-                if (::geteuid() != 0) {
-                    MESSAGE("skipped: this process is unprivileged already: the locked-folder "
-                            "case covers it");
-                    return;
-                }
-                // The temporary folder is root's and closed to others.
-                const auto result = convertAsNobody(vgsPath, psemuPath);
-                if (const auto *reason = std::get_if<std::string>(&result)) {
-                    MESSAGE("skipped: " << *reason);
-                    return;
-                }
-                failure = std::get<Outcome>(result);
-            } else {
-                const LockedFolder locked(folder);
-                if (!locked.locked()) {
-                    MESSAGE("skipped: the temporary folder's file system cannot make a folder "
-                            "immutable");
-                    return;
-                }
-                const auto error = tryConvert(vgsPath, psemuPath);
-                REQUIRE_MESSAGE(error, "the conversion succeeded");
-                CHECK(std::string(error->what())
-                      == "Access is denied: \"" + vgsPath.string() + "\" cannot be moved to \""
-                              + psemuPath.string() + "\".");
-                failure = error->failure();
-            }
-            CHECK(failure == Outcome(ConversionFailure::AccessDenied));
-            CHECK(treeOf(temporary.path()) == before);
-        }
+    AccessDeniedSetUp()
+    {
+        REQUIRE(temporary.isValid());
+        REQUIRE(fs::create_directory(folder));
+        makeCard(folder);
+        before = treeOf(temporary.path());
     }
+
+    const TemporaryFolder temporary;
+    const fs::path folder = temporary.path() / "cards";
+    const fs::path vgsPath = folder / "card.mem";
+    const fs::path psemuPath = folder / "card.mcr";
+    Tree before;
+};
+
+TEST_CASE("access denied by a folder that refuses changes leaves both files as they are")
+{
+    const AccessDeniedSetUp cards;
+    const LockedFolder locked(cards.folder);
+    if (!locked.locked()) {
+        MESSAGE("skipped: the temporary folder's file system cannot make a folder immutable");
+        return;
+    }
+    const auto error = tryConvert(cards.vgsPath, cards.psemuPath);
+    REQUIRE_MESSAGE(error, "the conversion succeeded");
+    CHECK(std::string(error->what())
+          == "Access is denied: \"" + cards.vgsPath.string() + "\" cannot be moved to \""
+                  + cards.psemuPath.string() + "\".");
+    CHECK(error->failure() == Outcome(ConversionFailure::AccessDenied));
+    CHECK(treeOf(cards.temporary.path()) == cards.before);
+}
+
+TEST_CASE("access denied to an unprivileged process leaves both files as they are")
+{
+    if (::geteuid() != 0) {
+        MESSAGE("skipped: this process is unprivileged already: the locked-folder case covers it");
+        return;
+    }
+    const AccessDeniedSetUp cards;
+    // The temporary folder is root's and closed to others.
+    const auto result = convertAsNobody(cards.vgsPath, cards.psemuPath);
+    if (const auto *reason = std::get_if<std::string>(&result)) {
+        MESSAGE("skipped: " << *reason);
+        return;
+    }
+    CHECK(std::get<Outcome>(result) == Outcome(ConversionFailure::AccessDenied));
+    CHECK(treeOf(cards.temporary.path()) == cards.before);
 }
 
 TEST_CASE("a read-only volume is called one")

@@ -42,25 +42,6 @@ type_and_confirm() {
     xdotool key Return
 }
 
-# The text of path box $1 (Text1 or Text2), read through the clipboard. The program takes the clipboard a
-# moment after ctrl+c, so a marker put there first tells a stale answer from its copy.
-box_text() {
-    local marker="<no copy yet>" text
-    printf '%s' "$marker" | xclip -in -selection clipboard
-    click_control "$WINDOW" "$1"
-    xdotool key ctrl+a ctrl+c
-    local deadline=$((SECONDS + 5))
-    while ((SECONDS < deadline)); do
-        if text=$(timeout 2 xclip -out -selection clipboard 2>/dev/null) \
-            && [[ "$text" != "$marker" ]]; then
-            printf '%s' "$text"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "$1 gave nothing to the clipboard"
-}
-
 # 1. The upper "?": into the cards folder, then a name without extension.
 click_control "$WINDOW" Command1
 DIALOG=$(wait_for_window 'Find File...')
@@ -69,13 +50,12 @@ wait_until 5 dialog_has_focus || fail "the dialog did not take the focus"
 xprop -id "$DIALOG" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the dialog is not modal"
 [[ "$(xprop -id "$DIALOG" WM_TRANSIENT_FOR)" == *"$(printf '0x%x' "$WINDOW")" ]] \
     || fail "the dialog does not belong to the main window"
+# Enter on a folder's name opens that folder: the name typed next comes back from there.
 type_and_confirm cards
-sleep 0.3
-dialog_is_open || fail "Enter on a folder's name closed the dialog"
 type_and_confirm vgs-card
 wait_until 5 dialog_is_closed || fail "the VGS dialog did not close on Enter"
-[[ "$(box_text Text2)" == "$FOLDER/cards/vgs-card.mem" ]] \
-    || fail "Text2 shows '$(box_text Text2)', not the full path with .mem added"
+[[ "$(box_text "$WINDOW" Text2)" == "$FOLDER/cards/vgs-card.mem" ]] \
+    || fail "Text2 shows '$(box_text "$WINDOW" Text2)', not the full path with .mem added"
 
 # 2. The lower "?": a name without extension stays without one.
 click_control "$WINDOW" Command2
@@ -83,8 +63,8 @@ DIALOG=$(wait_for_window 'Find File...')
 wait_until 5 dialog_has_focus || fail "the dialog did not take the focus"
 type_and_confirm psemu-card
 wait_until 5 dialog_is_closed || fail "the Psemu dialog did not close on Enter"
-[[ "$(box_text Text1)" == "$FOLDER/psemu-card" ]] \
-    || fail "Text1 shows '$(box_text Text1)', not the full path without extension"
+[[ "$(box_text "$WINDOW" Text1)" == "$FOLDER/psemu-card" ]] \
+    || fail "Text1 shows '$(box_text "$WINDOW" Text1)', not the full path without extension"
 
 # 3. Convert moves the file.
 click_control "$WINDOW" Command3

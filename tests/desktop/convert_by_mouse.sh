@@ -18,7 +18,7 @@ click_control "$W" Command3
 wait_until 10 test -e "$SCRATCH/card.mcr" || fail "Convert did not rename card.mem to card.mcr"
 [[ ! -e "$SCRATCH/card.mem" && $(cat "$SCRATCH/card.mcr") == 'VGS card bytes' ]] \
     || fail "the card was not moved with its contents"
-sleep 0.3
+# The second click below, answered by a message, shows that the program went on.
 kill -0 "$TARVELO_PID" 2>/dev/null || fail "the program ended after a successful Convert"
 [[ $(xdotool search --onlyvisible --name '^Tarvelo$') == "$W" ]] \
     || fail "the window changed after a successful Convert"

@@ -20,7 +20,7 @@ wait_for_focus "$W"
 
 type_into_box "$W" Text2 "$vgs_path"
 type_into_box "$W" Text1 "$psemu_path"
-sleep 0.2
+# Typing makes no rename-family call; only those are counted from here on.
 before_convert=$(wc -l <"$TRACE")
 click_control "$W" Command3
 wait_until 10 test -e "$SCRATCH/$psemu_path" || fail "Convert did not rename the card"

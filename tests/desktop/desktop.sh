@@ -10,6 +10,10 @@ export HOME="$SCRATCH/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_RUNTIME_DIR="$SCRATCH/runtime"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# No program reaches the developer's session bus, and none can start one: a test that wants a
+# bus starts its own.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+unset AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
 BACKGROUND_PIDS=()
 
 cleanup() {
@@ -67,7 +71,19 @@ start_desktop() {
     fi
 }
 
-# Starts the program in the background in the scratch folder; its pid is in TARVELO_PID.
+# Starts a headless Wayland compositor (weston) and points WAYLAND_DISPLAY at it.
+start_wayland() {
+    WAYLAND_DISPLAY=tarvelo-test
+    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
+        >"$SCRATCH/weston.log" 2>&1 &
+    BACKGROUND_PIDS+=($!)
+    export WAYLAND_DISPLAY
+    wait_until 10 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" \
+        || fail "weston did not start: $(cat "$SCRATCH/weston.log")"
+}
+
+# Starts the program in the background in the scratch folder; its pid is in TARVELO_PID. Its
+# standard error goes to $TARVELO_STDERR when that is set.
 start_tarvelo() {
     start_tarvelo_under
 }
@@ -75,7 +91,7 @@ start_tarvelo() {
 # Like start_tarvelo, but runs the program under `command...` (strace, say): TARVELO_PID is
 # then that command's pid.
 start_tarvelo_under() {
-    (cd "$SCRATCH" && exec "$@" "$TARVELO") &
+    (cd "$SCRATCH" && exec "$@" "$TARVELO" 2>"${TARVELO_STDERR:-/dev/stderr}") &
     TARVELO_PID=$!
     BACKGROUND_PIDS+=("$TARVELO_PID")
 }
@@ -151,6 +167,25 @@ click_control() {
 type_into_box() {
     click_control "$1" "$2"
     xdotool key ctrl+a type --delay 5 "$3"
+}
+
+# The text of path box $2 (Text1 or Text2) of the main window $1, read through the clipboard. The program takes the clipboard a
+# moment after ctrl+c, so a marker put there first tells a stale answer from its copy.
+box_text() {
+    local marker="<no copy yet>" text
+    printf '%s' "$marker" | xclip -in -selection clipboard
+    click_control "$1" "$2"
+    xdotool key ctrl+a ctrl+c
+    local deadline=$((SECONDS + 5))
+    while ((SECONDS < deadline)); do
+        if text=$(timeout 2 xclip -out -selection clipboard 2>/dev/null) \
+            && [[ "$text" != "$marker" ]]; then
+            printf '%s' "$text"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "$2 gave nothing to the clipboard"
 }
 
 # Waits (at most 15 seconds) for the program to end and sets EXIT_STATUS to its exit status.

@@ -14,11 +14,12 @@ for way in exit-button close-box close-key; do
     case $way in
         exit-button) click_control "$W" Command4 ;;
         close-box)
-            # openbox's default theme draws the close box rightmost in the title bar, its
-            # middle 10 pixels in from the frame's upper right corner.
+            # openbox's default layout ends the title bar with the close box, a square as high
+            # as the bar whatever the theme: its middle is half the bar's height in from the
+            # frame's upper right corner.
             read -r x y width _ < <(window_geometry "$W")
             read -r _ right top _ < <(xprop -id "$W" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-            xdotool mousemove $((x + width + right - 11)) $((y - top + 10)) click 1
+            xdotool mousemove $((x + width + right - top / 2)) $((y - top / 2)) click 1
             ;;
         close-key) xdotool windowactivate --sync "$W" key alt+F4 ;;
     esac

@@ -25,11 +25,10 @@ xprop -id "$MESSAGE" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL \
     || fail "the message window is not modal: $(xprop -id "$MESSAGE" _NET_WM_STATE)"
 wait_for_focus "$MESSAGE"
 
-# The main window takes no input while the message is up: a click on Exit does nothing.
+# The main window takes no input while the message is up: a click on Exit does nothing. The X
+# server delivers the click before the key that dismisses the message, so an Exit that worked
+# would end the program with status 0 instead of 1.
 click_control "$W" Command4
-sleep 0.3
-kill -0 "$TARVELO_PID" 2>/dev/null || fail "Exit worked while the message was up"
-
 wait_for_focus "$MESSAGE"
 xdotool key Return
 wait_for_exit

@@ -27,6 +27,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # dpkg-shlibdeps found the libraries the program links.
 field Depends | tr ',' '\n' | grep -qE '^ *libqt6widgets6( |$)' \
     || fail "Depends lacks libqt6widgets6: '$(field Depends)'"
+# Label1's font, beside them; and Qt's Wayland plugin for Wayland-only sessions.
+field Depends | tr ',' '\n' | grep -qE '^ *fonts-liberation( |$)' \
+    || fail "Depends lacks fonts-liberation: '$(field Depends)'"
+[[ "$(field Recommends)" == qt6-wayland ]] || fail "Recommends is '$(field Recommends)'"
 
 root="$SCRATCH/root"
 dpkg -x "$deb" "$root"

@@ -1,0 +1,113 @@
+#include "app/card_file_dialog.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QEvent>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace tarvelo {
+
+CardFileDialog::CardFileDialog(QWidget *parent, const QString &caption, const QString &folder)
+    : QFileDialog(parent, caption, folder)
+{
+    setOption(QFileDialog::DontUseNativeDialog);
+    connect(this, &QFileDialog::directoryEntered, this, &CardFileDialog::hideCompletions);
+}
+
+void CardFileDialog::showEvent(QShowEvent *event)
+{
+    QFileDialog::showEvent(event);
+    // The completion list opens again by itself, for a folder's name say, once that folder is
+    // entered and has nothing to complete.
+    if (fileNameField() && fileNameField()->completer())
+        fileNameField()->completer()->popup()->installEventFilter(this);
+}
+
+bool CardFileDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show)
+        QTimer::singleShot(0, this, &CardFileDialog::hideCompletionsIfNone);
+    return QFileDialog::eventFilter(watched, event);
+}
+
+QLineEdit *CardFileDialog::fileNameField() const
+{
+    return findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+}
+
+bool CardFileDialog::hasWildcard(const QString &text)
+{
+    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
+}
+
+QString CardFileDialog::chosenFile() const
+{
+    if (!m_typedChoice.isEmpty())
+        return m_typedChoice;
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? QString() : files.constFirst();
+}
+
+void CardFileDialog::accept()
+{
+    const QString typed = fileNameField() ? fileNameField()->text() : QString();
+    if (hasWildcard(typed)) {
+        filterListing(typed);
+        return;
+    }
+    if (!typed.contains(QLatin1Char('"'))) {
+        QFileDialog::accept();
+        return;
+    }
+    const QString path = directory().absoluteFilePath(typed);
+    if (QFileInfo(path).isDir()) {
+        setDirectory(path);
+        fileNameField()->clear();
+        return;
+    }
+    m_typedChoice = path;
+    // The same rule as Qt's own: a name without any dot gets the default extension.
+    if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        m_typedChoice += QLatin1Char('.') + defaultSuffix();
+    // Past QFileDialog's own accept, which would take the name apart at its quotes.
+    QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
+}
+
+void CardFileDialog::filterListing(const QString &typed)
+{
+    // A folder before the pattern is opened first, as a name's folder is.
+    QString patterns = typed;
+    const qsizetype slash = typed.lastIndexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        const QString folder = directory().absoluteFilePath(typed.left(slash + 1));
+        if (!QFileInfo(folder).isDir())
+            return;
+        setDirectory(folder);
+        patterns = typed.mid(slash + 1);
+        fileNameField()->setText(patterns);
+    }
+    QStringList filters = patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString &filter : filters)
+        filter = filter.trimmed();
+    // The file-type entry stays as it is; only the listing changes.
+    if (auto *model = findChild<QFileSystemModel *>())
+        model->setNameFilters(filters);
+    hideCompletions();
+}
+
+void CardFileDialog::hideCompletionsIfNone()
+{
+    if (fileNameField() && fileNameField()->completer()
+        && fileNameField()->completer()->completionCount() == 0)
+        hideCompletions();
+}
+
+void CardFileDialog::hideCompletions()
+{
+    if (fileNameField() && fileNameField()->completer())
+        fileNameField()->completer()->popup()->hide();
+}
+
+} // namespace tarvelo

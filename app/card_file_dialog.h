@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFileDialog>
+
+class QLineEdit;
+
+namespace tarvelo {
+
+// Qt's widget file dialog, with the file-name field working as in the common dialog of the
+// platform the program comes from:
+// - a wildcard pattern ("*.mem", "?.mcr", several joined by ';') confirmed in the field
+//   becomes the listing's filter, and the dialog stays open;
+// - a typed name is taken exactly as typed: Qt would read quotes as the bounds of several names;
+// - entering a folder leaves no completion list open.
+class CardFileDialog : public QFileDialog
+{
+    Q_OBJECT
+
+public:
+    CardFileDialog(QWidget *parent, const QString &caption, const QString &folder);
+
+    // Whether `text` holds a wildcard ('*' or '?').
+    static bool hasWildcard(const QString &text);
+
+    // The full path chosen or typed, once the dialog has been accepted.
+    QString chosenFile() const;
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *fileNameField() const;
+    void filterListing(const QString &typed);
+    void hideCompletions();
+    void hideCompletionsIfNone();
+
+    QString m_typedChoice;
+};
+
+} // namespace tarvelo

@@ -1,0 +1,17 @@
+// Built where the X11 libraries are missing: no X server is ever reachable, and the window
+// asks nothing of one.
+#include "app/x11_display.h"
+#include "app/x11_window_state.h"
+
+namespace tarvelo {
+
+bool X11Display::open(const QByteArray &)
+{
+    return false;
+}
+
+void X11Display::close() { }
+
+void keepOutOfTaskbar(QWidget &) { }
+
+} // namespace tarvelo
