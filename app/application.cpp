@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/message_box_error_presenter.h"
@@ -9,14 +10,23 @@
 #include "app/x11_window_state.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 
 #include <cstdio>
 
 namespace tarvelo {
 
-int runApplication(const char *programPath)
+int runApplication(int argc, char **argv)
 {
+    // Before the display check: help, the version and a wrong command line need no display.
+    const CommandLine commandLine
+            = parseCommandLine(argumentsFromMain(argc, argv), QDir::currentPath());
+    std::fputs(commandLine.standardOutput.toLocal8Bit().constData(), stdout);
+    std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+
     keepNoSettings();
     keepFromStartingASessionBus();
 
@@ -27,14 +37,15 @@ int runApplication(const char *programPath)
     }
 
     // Qt keeps references to these for the application's lifetime. Only the program's own
-    // name and the platform the check chose are passed on: the command line is not read.
+    // name and the platform the check chose are passed on: Qt reads none of the arguments.
     static QByteArray platform = displayCheck.platform();
-    static int argc = platform.isEmpty() ? 1 : 3;
+    static int qtArgc = platform.isEmpty() ? 1 : 3;
+    static char fallbackName[] = "tarvelo"; // for a start with no arguments at all
     static char platformOption[] = "-platform";
-    static char *argv[]
-            = {const_cast<char *>(programPath), platformOption, platform.data(), nullptr};
+    static char *qtArgv[]
+            = {argc > 0 ? argv[0] : fallbackName, platformOption, platform.data(), nullptr};
     PlatformStartGuard startGuard;
-    QApplication application(argc, argv);
+    QApplication application(qtArgc, qtArgv);
     displayCheck.release();
     if (!QGuiApplication::primaryScreen()) {
         startGuard.reportFailure(
@@ -47,6 +58,8 @@ int runApplication(const char *programPath)
     QtFileOpenDialog dialog;
     MessageBoxErrorPresenter presenter;
     MainWindow window(dialog, presenter);
+    if (!commandLine.vgsCardPath.isEmpty())
+        window.setVgsCardPath(commandLine.vgsCardPath);
     dialog.setParentWindow(&window);
 
     keepOutOfTaskbar(window);

@@ -1,6 +1,6 @@
 #include "app/application.h"
 
-int main(int, char **argv)
+int main(int argc, char **argv)
 {
-    return tarvelo::runApplication(argv[0]);
+    return tarvelo::runApplication(argc, argv);
 }

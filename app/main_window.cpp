@@ -139,6 +139,11 @@ CardPathBox *MainWindow::addPathBox(const char *name, const QString &text, const
     return box;
 }
 
+void MainWindow::setVgsCardPath(const QString &path)
+{
+    m_text2->setPath(path);
+}
+
 void MainWindow::returnFocusTo(QWidget *control)
 {
     // When a dialog closes, some window managers (and no window manager at all) leave the

@@ -22,6 +22,9 @@ public:
     // The dialog and the presenter must outlive the window.
     MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter);
 
+    // Puts `path` into the VGS card path box, as if it had been chosen there.
+    void setVgsCardPath(const QString &path);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;

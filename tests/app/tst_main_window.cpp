@@ -389,6 +389,19 @@ private slots:
         QCOMPARE(text2->text(), QString("/cards/a.mem"));
     }
 
+    void aCardGivenAtStartFillsOnlyText2AndLeavesTheFocusInText1()
+    {
+        const QString path = "/cards/Mémoire de carte 1.mem";
+        window->setVgsCardPath(path);
+        auto *text2 = child<QLineEdit>("Text2");
+        QCOMPARE(text2->text(), path);
+        QCOMPARE(text2->cursorPosition(), 0);
+        QCOMPARE(child<QLineEdit>("Text1")->text(), QString("Select Psemu Card>>"));
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>("Text1"));
+        QTest::keyClicks(QApplication::focusWidget(), "card.mcr");
+        QCOMPARE(child<QLineEdit>("Text1")->text(), QString("card.mcr"));
+    }
+
     void convertRenamesAndLeavesTheWindowAsItWas()
     {
         QTemporaryDir folder;

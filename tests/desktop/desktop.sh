@@ -82,8 +82,10 @@ start_wayland() {
         || fail "weston did not start: $(cat "$SCRATCH/weston.log")"
 }
 
-# Starts the program in the background in the scratch folder; its pid is in TARVELO_PID. Its
-# standard error goes to $TARVELO_STDERR when that is set.
+# Starts the program in the background in the scratch folder, with the arguments in the array
+# TARVELO_ARGUMENTS (none unless set); its pid is in TARVELO_PID. Its standard error goes to
+# $TARVELO_STDERR when that is set.
+TARVELO_ARGUMENTS=()
 start_tarvelo() {
     start_tarvelo_under
 }
@@ -91,7 +93,7 @@ start_tarvelo() {
 # Like start_tarvelo, but runs the program under `command...` (strace, say): TARVELO_PID is
 # then that command's pid.
 start_tarvelo_under() {
-    (cd "$SCRATCH" && exec "$@" "$TARVELO" 2>"${TARVELO_STDERR:-/dev/stderr}") &
+    (cd "$SCRATCH" && exec "$@" "$TARVELO" "${TARVELO_ARGUMENTS[@]}" 2>"${TARVELO_STDERR:-/dev/stderr}") &
     TARVELO_PID=$!
     BACKGROUND_PIDS+=("$TARVELO_PID")
 }
@@ -169,8 +171,9 @@ type_into_box() {
     xdotool key ctrl+a type --delay 5 "$3"
 }
 
-# The text of path box $2 (Text1 or Text2) of the main window $1, read through the clipboard. The program takes the clipboard a
-# moment after ctrl+c, so a marker put there first tells a stale answer from its copy.
+# The text of path box $2 (Text1 or Text2) of the main window $1, read through the clipboard.
+# The program takes the clipboard a moment after ctrl+c, so a marker put there first tells a
+# stale answer from its copy.
 box_text() {
     local marker="<no copy yet>" text
     printf '%s' "$marker" | xclip -in -selection clipboard

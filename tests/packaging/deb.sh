@@ -1,29 +1,28 @@
-# Builds the Debian package with CPack into a scratch folder, checks its fields and contents,
-# unpacks it with dpkg -x and starts the unpacked program on its own X server.
+# Builds the Debian package with CPack into a scratch folder, checks its fields and contents
+# (the changelog's newest entry is this version's, by the Maintainer), unpacks it with dpkg -x
+# and starts the unpacked program on its own X server.
 # Usage: deb.sh CPACK_CONFIG VERSION DESCRIPTION APP_ID
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/require.sh"
-require_commands cpack dpkg-deb dpkg-shlibdeps file Xvfb xdotool
+source "$here/build_deb.sh"
+require_commands cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file Xvfb xdotool
 
 cpack_config=$1 version=$2 description=$3 app_id=$4
 # desktop.sh wants the program's path, which exists only once the package is unpacked into
 # its scratch folder: TARVELO is set again below.
 source "$here/../desktop/desktop.sh" "$cpack_config"
 
-# A folder of its own, so that a `make package` running alongside cannot collide with it.
-cpack -G DEB --config "$cpack_config" -B "$SCRATCH/package" >"$SCRATCH/cpack.log" 2>&1 \
-    || fail "cpack failed:"$'\n'"$(cat "$SCRATCH/cpack.log")"
-arch=$(dpkg --print-architecture)
-deb="$SCRATCH/package/tarvelo_${version}_${arch}.deb"
-[[ -f "$deb" ]] || fail "no $(basename "$deb"); cpack made: $(ls "$SCRATCH/package")"
+build_deb "$cpack_config" "$version" "$SCRATCH/package"
+deb=$DEB
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Package)" == tarvelo ]] || fail "Package is '$(field Package)'"
 [[ "$(field Version)" == "$version" ]] || fail "Version is '$(field Version)', not $version"
 [[ "$(field Description | head -n1)" == "${description%.}" ]] \
     || fail "the Description's first line is '$(field Description | head -n1)'"
-[[ -n "$(field Maintainer)" ]] || fail "no Maintainer"
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\ ]+@[^@\ ]+\>$ ]] \
+    || fail "the Maintainer is not a name with an address: '$(field Maintainer)'"
 # dpkg-shlibdeps found the libraries the program links.
 field Depends | tr ',' '\n' | grep -qE '^ *libqt6widgets6( |$)' \
     || fail "Depends lacks libqt6widgets6: '$(field Depends)'"
@@ -35,9 +34,17 @@ field Depends | tr ',' '\n' | grep -qE '^ *fonts-liberation( |$)' \
 root="$SCRATCH/root"
 dpkg -x "$deb" "$root"
 for path in usr/bin/tarvelo usr/share/applications/$app_id.desktop \
-    usr/share/metainfo/$app_id.metainfo.xml; do
+    usr/share/metainfo/$app_id.metainfo.xml usr/share/man/man1/tarvelo.1.gz \
+    usr/share/doc/tarvelo/copyright usr/share/doc/tarvelo/changelog.gz \
+    usr/share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/$app_id.png \
+    usr/share/icons/hicolor/scalable/apps/$app_id.svg; do
     [[ -e "$root/$path" ]] || fail "the package lacks /$path"
 done
+changelog=(dpkg-parsechangelog -l "$root/usr/share/doc/tarvelo/changelog.gz")
+[[ "$("${changelog[@]}" -S Version)" == "$version" ]] \
+    || fail "the changelog's newest entry is $("${changelog[@]}" -S Version), not $version"
+[[ "$("${changelog[@]}" -S Maintainer)" == "$(field Maintainer)" ]] \
+    || fail "the changelog is signed '$("${changelog[@]}" -S Maintainer)', not by the Maintainer"
 
 TARVELO="$root/usr/bin/tarvelo"
 # Showing the window needs no window manager.

@@ -1,9 +1,11 @@
 # Installs the build into a scratch prefix with `cmake --install` and checks the tree: the
-# program, and a desktop entry and AppStream metainfo of one id that both pass their validators.
+# program; a desktop entry and AppStream metainfo of one id that both pass their validators and
+# name its icon, installed at every size; and a manual page that renders without a warning and
+# speaks of every option --help shows.
 # Usage: install.sh BUILD_DIR VERSION DESCRIPTION
 set -euo pipefail
 source "$(dirname "$0")/require.sh"
-require_commands desktop-file-validate appstreamcli
+require_commands desktop-file-validate appstreamcli man
 
 build_dir=$1 version=$2 description=$3
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-install.XXXXXX")
@@ -23,11 +25,42 @@ metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
 [[ -f "$metainfo" ]] || fail "no AppStream metainfo $app_id.metainfo.xml in share/metainfo"
 
 desktop-file-validate "$desktop_file" || fail "desktop-file-validate rejects $app_id.desktop"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $app_id.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$metainfo" \
+    || fail "appstreamcli rejects $app_id.metainfo.xml"
 
-# The entry starts the installed program.
+# The entry starts the installed program and hands it the file opened with it; it claims no
+# kind of file.
 exec_line=$(grep '^Exec=' "$desktop_file")
-[[ -x "$prefix/bin/${exec_line#Exec=}" ]] || fail "'$exec_line' names no installed program"
+[[ "$exec_line" =~ ^Exec=([^ ]+)\ %f$ ]] || fail "'$exec_line' does not pass one file as %f"
+[[ -x "$prefix/bin/${BASH_REMATCH[1]}" ]] || fail "'$exec_line' names no installed program"
+! grep -q '^MimeType=' "$desktop_file" || fail "the entry claims a MIME type"
+
+# Both name the icon by the id, and it is there at every size.
+grep -qx "Icon=$app_id" "$desktop_file" || fail "the entry's icon is not $app_id"
+grep -qF "<icon type=\"stock\">$app_id</icon>" "$metainfo" || fail "the metainfo's icon is not $app_id"
+for size in 48 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png"
+    [[ "$(file -b "$icon")" == "PNG image data, $size x $size, "* ]] \
+        || fail "no ${size}x$size PNG icon: $(file -b "$icon")"
+done
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" || fail "no scalable icon"
+
+# The manual page renders as lintian renders it, without a single warning, and names every
+# option that --help lists.
+manual="$prefix/share/man/man1/tarvelo.1.gz"
+rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manual" 2>"$prefix/man.err") \
+    || fail "man cannot render tarvelo.1"
+[[ ! -s "$prefix/man.err" ]] || fail "man warns:"$'\n'"$(cat "$prefix/man.err")"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'EXIT STATUS'; do
+    grep -qx "$section" <<<"$rendered" || fail "the manual page has no $section"
+done
+options=$("$prefix/bin/tarvelo" --help | grep -oE '^  -[a-z], --[a-z-]+')
+[[ -n "$options" ]] || fail "--help lists no options"
+while read -r option; do
+    grep -qF -- "$option" <<<"$rendered" || fail "the manual page lacks '$option'"
+done <<<"$options"
+grep -qF "tarvelo $("$prefix/bin/tarvelo" --version | cut -d' ' -f2)" <<<"$rendered" \
+    || fail "the manual page is not of version $("$prefix/bin/tarvelo" --version)"
 
 # The metainfo speaks of this id, this release and this description.
 summary=${description%.}

@@ -1,0 +1,42 @@
+# Builds the Debian package with CPack and runs Debian's own checks on it: lintian must find
+# no error and no warning (its notes are shown; packaging/README.md explains those that stay),
+# and hardening-check must pass on the packaged program.
+# Usage: deb_checks.sh CPACK_CONFIG VERSION BUILD_DIR
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/require.sh"
+source "$here/build_deb.sh"
+require_commands cpack dpkg-deb dpkg-shlibdeps file lintian hardening-check readelf
+
+cpack_config=$1 version=$2 build_dir=$3
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-deb-checks.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+build_deb "$cpack_config" "$version" "$scratch/package"
+
+# Every tag down to the pedantic ones is listed; errors and warnings fail. Overrides are not
+# used. (lintian warns on stderr when it runs as root, as it does in CI containers.)
+status=0
+lintian --info --display-info --pedantic --fail-on error,warning --no-override "$DEB" \
+    >"$scratch/lintian.log" 2>"$scratch/lintian.err" || status=$?
+cat "$scratch/lintian.log"
+((status == 0)) || fail "lintian (status $status):"$'\n'"$(cat "$scratch/lintian.err")"
+echo "lintian: $(grep -c '^[EWIPX]:' "$scratch/lintian.log" || true) tags, none an error or a warning"
+
+dpkg-deb -x "$DEB" "$scratch/root"
+program="$scratch/root/usr/bin/tarvelo"
+# Debian 12's C start files (libc6-dev's crt1.o, crti.o) carry no CET note, so the linker
+# cannot mark any program as IBT and shadow-stack ready, however it was compiled: that one line
+# is left to the check below. "unknown" for stack clash protection is not a failure: it means
+# no function has a stack frame large enough to need probing.
+hardening-check --nocfprotection "$program" || fail "hardening-check fails on /usr/bin/tarvelo"
+echo "hardening-check passes"
+if [[ $(dpkg --print-architecture) == amd64 ]]; then
+    objects=0
+    while IFS= read -r -d '' object; do
+        readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' \
+            || fail "$object is not compiled with control-flow protection"
+        objects=$((objects + 1))
+    done < <(find "$build_dir/app" "$build_dir/cards" -name '*.o' -print0)
+    ((objects > 0)) || fail "no object files under $build_dir/app and $build_dir/cards"
+    echo "all $objects object files of the program are compiled with control-flow protection"
+fi
