@@ -31,12 +31,15 @@ program="$scratch/root/usr/bin/tarvelo"
 hardening-check --nocfprotection "$program" || fail "hardening-check fails on /usr/bin/tarvelo"
 echo "hardening-check passes"
 if [[ $(dpkg --print-architecture) == amd64 ]]; then
+    # The objects the program is linked from, as the build knows them: a folder search would
+    # also find what an older layout of the build left behind.
+    require_commands ninja
     objects=0
-    while IFS= read -r -d '' object; do
-        readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' \
+    while IFS= read -r object; do
+        readelf -n "$build_dir/$object" | grep -q 'x86 feature: IBT, SHSTK' \
             || fail "$object is not compiled with control-flow protection"
         objects=$((objects + 1))
-    done < <(find "$build_dir/app" "$build_dir/cards" -name '*.o' -print0)
-    ((objects > 0)) || fail "no object files under $build_dir/app and $build_dir/cards"
+    done < <(ninja -C "$build_dir" -t inputs tarvelo | grep '\.o$')
+    ((objects > 0)) || fail "the build in $build_dir names no object files for tarvelo"
     echo "all $objects object files of the program are compiled with control-flow protection"
 fi
