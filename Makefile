@@ -1,6 +1,6 @@
 # The everyday commands: `make run`, `make test` and `make package` (the .deb, in the build
-# folder). Each installs any missing Debian packages first, so they work on a fresh Debian 12
-# machine.
+# folder); `make windows` and `make package-windows` for the Windows program. Each installs any
+# missing Debian packages first, so they work on a fresh Debian 12 machine.
 
 PRESET ?= release
 JOBS ?= $(shell nproc)
@@ -39,17 +39,40 @@ test: test-deps configure
 	rm -f $(JUNIT)
 	ctest --preset $(PRESET) -j $(JOBS) $(if $(CI),--output-junit $(JUNIT))
 	$(if $(CI),scripts/no-skipped-tests.sh $(JUNIT))
+ifeq ($(PRESET),release)
+	$(MAKE) test-windows
+endif
 
 package: package-deps configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target package
+
+.PHONY: windows windows-deps test-windows package-windows
+windows-deps:
+	scripts/install-deps.sh windows
+
+# build/windows/tarvelo.exe, cross-built with MinGW-w64, with its zip and MSI beside it.
+windows: windows-deps
+	cmake --preset windows -DTARVELO_WERROR=$(WERROR)
+	cmake --build --preset windows -j $(JOBS)
+
+# The Windows lane: the program, its packages and the core's tests under Wine. `make test` runs
+# it after the release preset's tests; the other presets change nothing in it.
+WINDOWS_JUNIT := $(CURDIR)/build/windows/ctest-results.xml
+test-windows: windows
+	rm -f $(WINDOWS_JUNIT)
+	ctest --preset windows -j $(JOBS) $(if $(CI),--output-junit $(WINDOWS_JUNIT))
+	$(if $(CI),scripts/no-skipped-tests.sh $(WINDOWS_JUNIT))
+
+package-windows: windows
+	cmake --build --preset windows -j $(JOBS) --target package-windows
 
 .PHONY: bench bench-deps
 bench-deps:
 	scripts/install-deps.sh bench
 
-# Start-up and the file dialog against the floor program, and a conversion against copying
-# (see docs/performance.md).
-bench: bench-deps
+# Start-up and the file dialog against the floor program, tarvelo.exe under Wine against a bare
+# Win32 window, and a conversion against copying (see docs/performance.md).
+bench: bench-deps windows
 	cmake --preset release -DTARVELO_WERROR=$(WERROR) -DTARVELO_BENCH=ON
 	cmake --build --preset release -j $(JOBS)
 	bench/run.sh build/release/bin

@@ -1,12 +1,13 @@
 #include "app/message_box_error_presenter.h"
 
-#include <QMessageBox>
+#include "app/error_box.h"
 
 namespace tarvelo {
 
 void MessageBoxErrorPresenter::present(QWidget *window, const QString &message)
 {
-    QMessageBox::critical(window, QStringLiteral("Tarvelo"), message);
+    ErrorBox box(window, message);
+    box.exec();
 }
 
 } // namespace tarvelo

@@ -4,7 +4,7 @@
 
 namespace tarvelo {
 
-// A modal critical message box on the window, captioned with the program's name.
+// A modal error box (see error_box.h) on the window.
 class MessageBoxErrorPresenter : public ErrorPresenter
 {
 public:

@@ -4,7 +4,7 @@
 #include "cards/utf8_path.h"
 
 #include <cerrno>
-#include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace tarvelo {
@@ -17,6 +17,12 @@ ConversionError::ConversionError(ConversionFailure failure, fs::path path,
 { }
 
 namespace {
+
+#ifdef _WIN32
+constexpr std::string_view separators = "/\\";
+#else
+constexpr std::string_view separators = "/";
+#endif
 
 // The path as the user can read it: a NUL would end the message early, so it is spelt out.
 std::string shown(const fs::path &path)
@@ -36,6 +42,20 @@ bool containsNul(const fs::path &path)
     return path.native().find(fs::path::value_type(0)) != fs::path::string_type::npos;
 }
 
+// The last name in the path as typed, empty when it ends in a separator.
+std::string fileNameOf(const fs::path &path)
+{
+    const std::string text = utf8FromPath(path);
+    const size_t separator = text.find_last_of(separators);
+    return separator == std::string::npos ? text : text.substr(separator + 1);
+}
+
+bool endsInSeparator(const fs::path &path)
+{
+    const std::string text = utf8FromPath(path);
+    return !text.empty() && separators.find(text.back()) != std::string_view::npos;
+}
+
 // Fails unless the system can be given `path` exactly as typed. An empty path names nothing,
 // and a NUL would end the name early (renaming some other, shorter path).
 void requireValidName(const fs::path &path, const char *cardPath)
@@ -50,15 +70,42 @@ void requireValidName(const fs::path &path, const char *cardPath)
                                       + " is not a valid file name: it contains a NUL character.");
 }
 
+// A cancelled file dialog leaves its pattern in the box: the card would get a name such as
+// "*.mcr", which no dialog lists as anything but a pattern (and Windows refuses).
+void requireNoWildcard(const fs::path &psemuPath)
+{
+    const std::string name = fileNameOf(psemuPath);
+    const size_t wildcard = name.find_first_of("*?");
+    if (wildcard != std::string::npos)
+        throw ConversionError(ConversionFailure::InvalidName, psemuPath,
+                              shown(psemuPath) + " is not a file name for a card: its name \""
+                                      + name + "\" holds the wildcard \"" + name[wildcard]
+                                      + "\", as a file dialog's pattern does.");
+}
+
+ConversionError namesAFolder(const fs::path &psemuPath)
+{
+    return {ConversionFailure::InvalidName, psemuPath,
+            shown(psemuPath) + " ends in \"" + utf8FromPath(psemuPath).back()
+                    + "\", so it names a folder, and a card can only be moved to a file name."};
+}
+
 ConversionError failureFor(int error, const fs::path &vgsPath, const fs::path &psemuPath)
 {
     using enum ConversionFailure;
+    // Each system says this in words of its own (EINVAL, ERROR_INVALID_PARAMETER), if at all.
+    if (movesFolderIntoItself(vgsPath, psemuPath))
+        return {FolderIntoItself, psemuPath,
+                shown(vgsPath) + " is a folder, and a folder cannot be moved into itself: "
+                        + shown(psemuPath) + " lies inside it."};
     switch (error) {
     case ENOENT:
     case ENOTDIR:
         // Either the card is missing or the folder it is to go to: only a look tells which.
         if (lookUpEntry(vgsPath) != 0)
             return {NoSuchFile, vgsPath, "There is no file at " + shown(vgsPath) + "."};
+        if (endsInSeparator(psemuPath))
+            return namesAFolder(psemuPath);
         return {FolderMissing, psemuPath,
                 "The folder for " + shown(psemuPath) + " does not exist."};
     case EEXIST:
@@ -69,9 +116,12 @@ ConversionError failureFor(int error, const fs::path &vgsPath, const fs::path &p
         return {DifferentVolumes, psemuPath,
                 shown(vgsPath) + " cannot be moved to " + shown(psemuPath)
                         + ", because they are on different volumes."};
+    case EROFS:
+        return {ReadOnlyVolume, vgsPath,
+                shown(vgsPath) + " cannot be moved to " + shown(psemuPath)
+                        + ", because the volume is read-only."};
     case EACCES:
     case EPERM:
-    case EROFS:
         return {AccessDenied, vgsPath,
                 "Access is denied: " + shown(vgsPath) + " cannot be moved to " + shown(psemuPath)
                         + "."};
@@ -79,13 +129,39 @@ ConversionError failureFor(int error, const fs::path &vgsPath, const fs::path &p
         const fs::path &path = lookUpEntry(vgsPath) == ENAMETOOLONG ? vgsPath : psemuPath;
         return {NameTooLong, path, "The name " + shown(path) + " is too long."};
     }
-    case EINVAL:
-        return {InvalidName, psemuPath, shown(psemuPath) + " is not a valid file name."};
+    case EINVAL: {
+        // The system does not say which of the two names it refused: a look at the old one does.
+        const int vgsLookUp = lookUpEntry(vgsPath);
+        if (vgsLookUp == 0 && endsInSeparator(psemuPath))
+            return namesAFolder(psemuPath);
+        const fs::path &path = vgsLookUp == EINVAL ? vgsPath : psemuPath;
+        return {InvalidName, path, shown(path) + " is not a valid file name."};
+    }
     default:
         return {Other, vgsPath,
                 shown(vgsPath) + " could not be moved to " + shown(psemuPath) + ": "
-                        + std::strerror(error) + "."};
+                        + systemErrorText(error) + "."};
     }
+}
+
+// The sentence that tells of a name this attempt made and could not remove again.
+std::string leftBehindText(LeftBehind leftBehind, const fs::path &vgsPath,
+                           const fs::path &psemuPath)
+{
+    switch (leftBehind) {
+    case LeftBehind::Nothing:
+        break;
+    case LeftBehind::SecondName:
+        return " The card is still at " + shown(vgsPath) + ", but the second name "
+                + shown(psemuPath) + " that it was given on the way could not be removed again.";
+    case LeftBehind::EmptyFile:
+        return " An empty file made at " + shown(psemuPath)
+                + " on the way could not be removed again.";
+    case LeftBehind::EmptyFolder:
+        return " An empty folder made at " + shown(psemuPath)
+                + " on the way could not be removed again.";
+    }
+    return {};
 }
 
 } // namespace
@@ -94,8 +170,15 @@ void ConvertCard(const fs::path &vgsPath, const fs::path &psemuPath)
 {
     requireValidName(vgsPath, "VGS card path");
     requireValidName(psemuPath, "Psemu card path");
-    if (const int error = renameWithoutReplacing(vgsPath, psemuPath))
-        throw failureFor(error, vgsPath, psemuPath);
+    requireNoWildcard(psemuPath);
+    const RenameResult result = renameWithoutReplacing(vgsPath, psemuPath);
+    if (result.error == 0)
+        return;
+    const ConversionError failure = failureFor(result.error, vgsPath, psemuPath);
+    if (result.leftBehind == LeftBehind::Nothing)
+        throw failure;
+    throw ConversionError(failure.failure(), psemuPath,
+                          failure.what() + leftBehindText(result.leftBehind, vgsPath, psemuPath));
 }
 
 } // namespace tarvelo

@@ -14,11 +14,16 @@ enum class ConversionFailure {
     DifferentVolumes, // the two paths lie on different volumes
     AccessDenied,
     NameTooLong,
-    InvalidName,
+    InvalidName, // a path no file can have, or a folder or pattern where a card's name belongs
     Other,
+    ReadOnlyVolume,
+    FolderIntoItself, // the VGS card path is a folder, and the Psemu card path lies inside it
 };
 
-// A failed conversion. Both paths are exactly as they were before the attempt.
+// A failed conversion. The card is still at the VGS card path, and the Psemu card path is as
+// it was before the attempt, with one exception the message tells of: where the rename had to
+// be made in steps (see ConvertCard) and a step could not be undone, the name that step made
+// at the Psemu card path is left behind, and the message names it.
 class ConversionError : public std::runtime_error
 {
 public:
@@ -38,7 +43,17 @@ private:
 // Turns the VGS card file into the Psemu card file by renaming it. The paths are used exactly
 // as given, relative ones against the current folder. The file's contents are never read or
 // written, and nothing that already exists at the Psemu card path is ever replaced.
-// Throws ConversionError on failure.
+// Throws ConversionError on failure. A Psemu card path whose file name holds a wildcard ("*" or
+// "?", as a file dialog's pattern does) is refused before anything is asked of the system, and a
+// folder moved into itself before anything is written.
+//
+// Where the file system cannot rename without replacing (network file systems and some FUSE
+// ones), the rename is made in steps: a hard link at the Psemu card path and the removal of the
+// old name, or, without hard links, an empty placeholder created exclusively at the Psemu card
+// path and a rename onto it. Each step's outcome is checked by looking at both paths, and only
+// what the attempt made is ever undone. The placeholder way has one window that no POSIX call
+// closes: a program that renames a file of its own onto the Psemu card path between the
+// placeholder's creation and the rename has that file replaced by the card.
 void ConvertCard(const std::filesystem::path &vgsPath, const std::filesystem::path &psemuPath);
 
 } // namespace tarvelo

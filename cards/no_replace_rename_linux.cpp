@@ -7,18 +7,19 @@
 
 namespace tarvelo {
 
-int renameWithoutReplacing(const std::filesystem::path &from, const std::filesystem::path &to)
+RenameResult renameWithoutReplacing(const std::filesystem::path &from,
+                                    const std::filesystem::path &to)
 {
-    const char *oldName = from.c_str();
-    const char *newName = to.c_str();
-    if (::renameat2(AT_FDCWD, oldName, AT_FDCWD, newName, RENAME_NOREPLACE) == 0)
-        return 0;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
     const int error = errno;
-    // EINVAL: this file system cannot honour RENAME_NOREPLACE (FUSE exFAT and FAT, bindfs);
-    // ENOSYS: the kernel has no renameat2.
-    if (error != EINVAL && error != ENOSYS)
-        return error;
-    return renameByLinkOrPlaceholder(oldName, newName, FileSystemCalls());
+    // EINVAL: this file system cannot honour RENAME_NOREPLACE. In-kernel ones do (ext4, XFS,
+    // Btrfs, tmpfs, FAT and exFAT among them); the clients of network file systems (NFS,
+    // SMB/CIFS) and FUSE file systems without it (sshfs, bindfs) answer EINVAL. So does a folder
+    // moved into itself, which no fallback step may try. ENOSYS: the kernel has no renameat2.
+    if ((error != EINVAL && error != ENOSYS) || movesFolderIntoItself(from, to))
+        return {error};
+    return renameByLinkOrPlaceholder(from.c_str(), to.c_str(), FileSystemCalls());
 }
 
 } // namespace tarvelo

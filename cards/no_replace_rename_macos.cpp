@@ -6,17 +6,17 @@
 
 namespace tarvelo {
 
-int renameWithoutReplacing(const std::filesystem::path &from, const std::filesystem::path &to)
+RenameResult renameWithoutReplacing(const std::filesystem::path &from,
+                                    const std::filesystem::path &to)
 {
-    const char *oldName = from.c_str();
-    const char *newName = to.c_str();
-    if (::renamex_np(oldName, newName, RENAME_EXCL) == 0)
-        return 0;
+    if (::renamex_np(from.c_str(), to.c_str(), RENAME_EXCL) == 0)
+        return {};
     const int error = errno;
-    // Some file systems (network and FUSE ones among them) cannot honour RENAME_EXCL.
-    if (error != ENOTSUP && error != EINVAL)
-        return error;
-    return renameByLinkOrPlaceholder(oldName, newName, FileSystemCalls());
+    // Some file systems (network and FUSE ones among them) cannot honour RENAME_EXCL and answer
+    // ENOTSUP. EINVAL is not one of them: it means a folder moved into itself, among others.
+    if (error != ENOTSUP)
+        return {error};
+    return renameByLinkOrPlaceholder(from.c_str(), to.c_str(), FileSystemCalls());
 }
 
 } // namespace tarvelo

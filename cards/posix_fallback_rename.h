@@ -1,30 +1,97 @@
 #pragma once
 
+#include "cards/no_replace_rename.h"
+
+#include <ctime>
+#include <sys/types.h>
+
 namespace tarvelo {
 
-// The few system calls the fallback rename makes, so that tests can make any one of them fail.
-// Each answers 0 or an errno value.
+// Which entry a path names, and what the system shows of it.
+struct EntryIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool folder = false;
+    mode_t mode = 0;
+    off_t size = 0;
+    struct timespec modified = {};
+
+    // The same entry: the same inode of the same volume.
+    bool sameEntry(const EntryIdentity &other) const
+    {
+        return device == other.device && inode == other.inode && folder == other.folder;
+    }
+    // Alike in everything a second name of the entry shows, the inode number aside.
+    bool looksAlike(const EntryIdentity &other) const
+    {
+        return device == other.device && folder == other.folder && mode == other.mode
+                && size == other.size && modified.tv_sec == other.modified.tv_sec
+                && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// A placeholder this attempt made, held open until the rename: an entry that is held open
+// cannot be deleted and its inode number given to another one, so a look that finds its
+// identity has found the placeholder itself.
+class Placeholder
+{
+public:
+    Placeholder() = default;
+    ~Placeholder();
+    Placeholder(const Placeholder &) = delete;
+    Placeholder &operator=(const Placeholder &) = delete;
+
+    // Takes over `descriptor` (an open descriptor of the placeholder) and notes its identity.
+    int hold(int descriptor);
+    // Closes the descriptor: held over a rename onto the placeholder, it would keep the replaced
+    // entry alive (as a hidden file on FUSE file systems).
+    void release();
+    const EntryIdentity &identity() const { return m_identity; }
+
+private:
+    int m_descriptor = -1;
+    EntryIdentity m_identity;
+};
+
+// The few system calls the fallback rename makes, so that tests can make any one of them fail,
+// or take effect and then report an error as a lost reply does. Each answers 0 or an errno
+// value.
 class FileSystemCalls
 {
 public:
     virtual ~FileSystemCalls() = default;
 
+    // A hard link; a symlink at `from` is linked itself, never followed.
     virtual int link(const char *from, const char *to) const;
     virtual int unlink(const char *path) const;
     virtual int rename(const char *from, const char *to) const;
-    // Creates an empty file, failing if anything is at `path` (O_CREAT | O_EXCL).
-    virtual int createFile(const char *path) const;
-    virtual int makeFolder(const char *path) const;
+    // Creates an empty file, failing if anything is at `path` (O_CREAT | O_EXCL), and holds it
+    // by the descriptor it got.
+    virtual int createFile(const char *path, Placeholder &made) const;
+    // Creates an empty folder, and holds it.
+    virtual int makeFolder(const char *path, Placeholder &made) const;
     virtual int removeFolder(const char *path) const;
     // Looks at `path` without following a final symlink.
-    virtual int isFolder(const char *path, bool &folder) const;
+    virtual int lookAt(const char *path, EntryIdentity &identity) const;
+    // Whether the file system at `path` shows one inode number for all names of an entry. Some
+    // FUSE file systems (sshfs without use_ino) number each name of their own.
+    virtual bool keepsInodeNumbers(const char *path) const;
 };
 
 // A rename that never replaces anything at `to`, for file systems whose rename cannot promise
 // that itself. Where hard links work it links `to` and unlinks `from`; otherwise it claims `to`
-// with an exclusive placeholder of the same kind as `from` and renames onto it. When a step
-// fails, the steps before it are undone, so both paths end as they began. Answers 0 or the errno
-// value of the step that failed.
-int renameByLinkOrPlaceholder(const char *from, const char *to, const FileSystemCalls &calls);
+// with an exclusive placeholder of the same kind as `from` and renames onto it.
+//
+// A step that reports an error may still have taken effect (a reply lost on a network file
+// system), so both paths are looked at before the error is believed: when the entry has moved,
+// that is a success. An undo removes only what this attempt made, and only while the entry is
+// still at `from`; what it could not remove is told in leftBehind.
+//
+// The placeholder way has one window that no POSIX call closes: a program that renames its own
+// file onto `to` between the exclusive create and the rename has that file replaced. Nothing is
+// done between those two calls but a look that the placeholder is still the one made.
+RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
+                                       const FileSystemCalls &calls);
 
 } // namespace tarvelo

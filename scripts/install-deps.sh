@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building (`build`), for building and
-# packaging (`package`), for all that and testing (`test`), for all that and the benchmark
-# (`bench`), or for building and the static analysis and the fuzzer (`analysis`). Only
-# Debian's archive is used; nothing is downloaded from anywhere else.
+# packaging (`package`), for all that and testing (`test`), for all that, the Windows program
+# and the benchmark (`bench`), for building and the static analysis and the fuzzer
+# (`analysis`), or for cross-building, packing and testing the Windows program under Wine
+# (`windows`). Only Debian's archive is used; nothing is downloaded from anywhere else.
 set -euo pipefail
 
 build_packages=(
@@ -16,13 +17,20 @@ package_packages=(
 )
 test_packages=(
     xvfb openbox xdotool x11-utils xclip imagemagick strace
-    bindfs fuse3 libxcb-xtest0-dev
+    bindfs fuse3 libxcb-xtest0-dev locales libc-l10n
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
     lintian devscripts
     dbus-x11 weston qt6-wayland
 )
-# What `make bench` needs besides the tests' packages: X-Resource for its timer, a session bus
-# and the accessibility bus for its desktop set-up, and callgrind.
+# The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
+# the core's tests, and Wine with its fonts on an X server for running them.
+windows_packages=(
+    cmake ninja-build make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 imagemagick
+    msitools wixl doctest-dev
+    wine wine64 fonts-wine xvfb openbox xdotool x11-utils
+)
+# What `make bench` needs besides the tests' and the Windows program's packages: X-Resource for
+# its timer, a session bus and the accessibility bus for its desktop set-up, and callgrind.
 bench_packages=(
     libxcb-res0-dev dbus-daemon dbus-bin at-spi2-core valgrind
 )
@@ -37,9 +45,10 @@ case "${1:-build}" in
     test) wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
     bench)
         wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
-            "${bench_packages[@]}") ;;
+            "${windows_packages[@]}" "${bench_packages[@]}") ;;
     analysis) wanted=("${build_packages[@]}" "${analysis_packages[@]}") ;;
-    *) echo "usage: $0 [build|package|test|bench|analysis]" >&2; exit 2 ;;
+    windows) wanted=("${windows_packages[@]}") ;;
+    *) echo "usage: $0 [build|package|test|bench|analysis|windows]" >&2; exit 2 ;;
 esac
 
 missing=()

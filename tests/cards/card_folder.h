@@ -19,15 +19,18 @@
 
 namespace tarvelo::test {
 
-enum class Volume { Local, Bindfs };
+// Where a test's card folder is: on the local file system, behind a bindfs mount (a file system
+// without RENAME_NOREPLACE), or behind a read-only bindfs mount.
+enum class Volume { Local, Bindfs, ReadOnlyBindfs };
 
 #ifndef _WIN32
 // A bindfs FUSE mount of a folder of its own: a real file system that answers EINVAL to
-// RENAME_NOREPLACE. skipReason() is empty once it is mounted and behaves so.
+// RENAME_NOREPLACE, or, read-only, EROFS to every change. skipReason() is empty once it is
+// mounted and behaves so.
 class BindfsMount
 {
 public:
-    explicit BindfsMount(const fs::path &root)
+    BindfsMount(const fs::path &root, bool readOnly)
         : m_backing(root / "backing"), m_mountPoint(root / "mount")
     {
         fs::create_directories(m_backing);
@@ -42,12 +45,16 @@ public:
             return;
         }
         std::string errors;
-        if (runProgram({bindfs, "--no-allow-other", m_backing, m_mountPoint}, &errors) != 0) {
+        std::vector<std::string> arguments{bindfs, "--no-allow-other", m_backing, m_mountPoint};
+        if (readOnly)
+            arguments.insert(arguments.begin() + 1, "-r");
+        if (runProgram(arguments, &errors) != 0) {
             m_skipReason = "bindfs could not mount a folder here: " + errors;
             return;
         }
         m_mounted = true;
-        m_skipReason = checkNoReplaceIsRefused();
+        if (!readOnly)
+            m_skipReason = checkNoReplaceIsRefused();
     }
 
     ~BindfsMount()
@@ -101,10 +108,10 @@ public:
     explicit CardFolder(Volume volume)
     {
 #ifndef _WIN32
-        if (volume == Volume::Bindfs && m_temporary.isValid())
-            m_mount.emplace(m_temporary.path());
+        if (volume != Volume::Local && m_temporary.isValid())
+            m_mount.emplace(m_temporary.path(), volume == Volume::ReadOnlyBindfs);
 #else
-        if (volume == Volume::Bindfs)
+        if (volume != Volume::Local)
             m_skipReason = "bindfs is Linux's";
 #endif
     }

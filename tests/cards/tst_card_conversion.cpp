@@ -83,6 +83,29 @@ std::vector<Row> conversionRows()
              "The VGS card path is empty, and an empty path is not a valid file name."},
             {"an empty Psemu path", true, makeCard, "card.mem", "", InvalidName,
              "The Psemu card path is empty, and an empty path is not a valid file name."},
+            // Refused before anything is written: the system's EINVAL would not tell this from
+            // a file system that cannot rename without replacing.
+            {"a folder into itself", false,
+             [](const fs::path &f) { fs::create_directory(f / "card.mem"); }, "card.mem",
+             "card.mem/card.mcr", FolderIntoItself,
+             R"("{vgs}" is a folder, and a folder cannot be moved into itself: "{psemu}" lies )"
+             "inside it."},
+            {"a folder into a folder inside it", false,
+             [](const fs::path &f) { fs::create_directories(f / "card.mem" / "saves"); },
+             "card.mem", "card.mem/saves/card.mcr", FolderIntoItself,
+             R"("{vgs}" is a folder, and a folder cannot be moved into itself: "{psemu}" lies )"
+             "inside it."},
+            {"a Psemu path ending in a slash", false, makeCard, "card.mem", "card.mcr/",
+             InvalidName,
+             R"("{psemu}" ends in "/", so it names a folder, and a card can only be moved to a )"
+             "file name."},
+            // A cancelled dialog leaves its pattern in the box.
+            {"the Psemu dialog's pattern", true, makeCard, "card.mem", "*.mcr", InvalidName,
+             R"("*.mcr" is not a file name for a card: its name "*.mcr" holds the wildcard "*", )"
+             "as a file dialog's pattern does."},
+            {"a ? in the Psemu name", false, makeCard, "card.mem", "card?.mcr", InvalidName,
+             R"("{psemu}" is not a file name for a card: its name "card?.mcr" holds the )"
+             R"(wildcard "?", as a file dialog's pattern does.)"},
             // Cut at the NUL, the path would name a file that the rename could reach.
             {"a NUL in the Psemu path", false, makeCard, "card.mem", "card.mcr\0.txt"s, InvalidName,
              R"("{prefix}card.mcr\0.txt" is not a valid file name: it contains a NUL character.)"},
@@ -121,19 +144,16 @@ std::vector<Row> conversionRows()
              AlreadyExists, R"(Something already exists at "{psemu}".)"},
             {"the placeholder texts", true, nothing, "Select VGS Card >>>>", "Select Psemu Card>>",
              NoSuchFile, R"(There is no file at "Select VGS Card >>>>".)"},
-            // The kernel's EINVAL sends this through the fallback, whose placeholder folder
-            // inside the card folder must go again.
-            {"a folder into itself", false,
-             [](const fs::path &f) { fs::create_directory(f / "card.mem"); }, "card.mem",
-             "card.mem/card.mcr", InvalidName, R"("{psemu}" is not a valid file name.)"},
     };
     rows.insert(rows.end(), posixRows.begin(), posixRows.end());
 #else
-    // Names Windows refuses. The rows that need a path of their own form (\\?\ long paths,
-    // another drive) are in tst_card_conversion_windows.cpp.
+    // Names Windows refuses ("<" among them). The rows that need a path of their own form
+    // (\\?\ long paths, another drive) are in tst_card_conversion_windows.cpp.
     const std::vector<Row> windowsRows = {
-            {"a ? in the Psemu name", false, makeCard, "card.mem", "card?.mcr", InvalidName,
-             R"("{psemu}" is not a valid file name.)"},
+            {"a name Windows refuses in the VGS path", false, makeCard, "card<.mem", "card.mcr",
+             InvalidName, R"("{vgs}" is not a valid file name.)"},
+            {"a name Windows refuses in the Psemu path", false, makeCard, "card.mem", "card<.mcr",
+             InvalidName, R"("{psemu}" is not a valid file name.)"},
     };
     rows.insert(rows.end(), windowsRows.begin(), windowsRows.end());
 #endif

@@ -3,6 +3,7 @@
 
 #include "card_folder.h"
 #include "cards/card_conversion.h"
+#include "cards/no_replace_rename.h"
 #include "cards/posix_fallback_rename.h"
 #include "conversion_test.h"
 #include "file_state.h"
@@ -11,12 +12,16 @@
 #include <doctest/doctest.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <linux/fs.h>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -98,11 +103,13 @@ std::variant<Outcome, std::string> convertAsNobody(const fs::path &vgsPath,
     return Outcome(ConversionFailure(WEXITSTATUS(status) - 100));
 }
 
-// A step of the fallback that is made to fail, with the errno value it answers.
+// A step of the fallback that is made to fail with an errno value: without taking effect, or
+// after it has taken effect, as when the reply to a call that was carried out is lost.
 struct Fault
 {
     std::string call;
     int error;
+    bool tookEffect = false;
 };
 using Faults = std::vector<Fault>;
 
@@ -112,11 +119,19 @@ Faults operator+(Faults first, const Faults &second)
     return first;
 }
 
-// The real system calls, except that the listed ones fail, each once and in order.
+// The real system calls, except that the listed ones fail, each once and in order. Renumbering,
+// it also shows the card's second name with an inode number of its own, as sshfs does.
 class FaultyCalls : public FileSystemCalls
 {
 public:
-    explicit FaultyCalls(Faults faults) : m_faults(std::move(faults)) { }
+    explicit FaultyCalls(Faults faults, bool renumbering = false)
+        : m_faults(std::move(faults)), m_renumbering(renumbering)
+    { }
+
+    bool keepsInodeNumbers(const char *path) const override
+    {
+        return !m_renumbering && FileSystemCalls::keepsInodeNumbers(path);
+    }
 
     int link(const char *from, const char *to) const override
     {
@@ -130,21 +145,26 @@ public:
     {
         return faultOr("rename", [&] { return FileSystemCalls::rename(from, to); });
     }
-    int createFile(const char *path) const override
+    int createFile(const char *path, Placeholder &made) const override
     {
-        return faultOr("createFile", [&] { return FileSystemCalls::createFile(path); });
+        return faultOr("createFile", [&] { return FileSystemCalls::createFile(path, made); });
     }
-    int makeFolder(const char *path) const override
+    int makeFolder(const char *path, Placeholder &made) const override
     {
-        return faultOr("makeFolder", [&] { return FileSystemCalls::makeFolder(path); });
+        return faultOr("makeFolder", [&] { return FileSystemCalls::makeFolder(path, made); });
     }
     int removeFolder(const char *path) const override
     {
         return faultOr("removeFolder", [&] { return FileSystemCalls::removeFolder(path); });
     }
-    int isFolder(const char *path, bool &folder) const override
+    int lookAt(const char *path, EntryIdentity &identity) const override
     {
-        return faultOr("isFolder", [&] { return FileSystemCalls::isFolder(path, folder); });
+        const int error
+                = faultOr("lookAt", [&] { return FileSystemCalls::lookAt(path, identity); });
+        if (error == 0 && m_renumbering && !identity.folder && identity.size > 0
+            && std::string_view(path).ends_with("card.mcr"))
+            identity.inode ^= 0x40000000;
+        return error;
     }
 
 private:
@@ -154,15 +174,32 @@ private:
     {
         for (auto fault = m_faults.begin(); fault != m_faults.end(); ++fault) {
             if (fault->call == call) {
-                const int error = fault->error;
+                const Fault injected = *fault;
                 m_faults.erase(fault);
-                return error;
+                if (injected.tookEffect)
+                    real();
+                return injected.error;
             }
         }
         return real();
     }
 
     mutable Faults m_faults;
+    bool m_renumbering;
+};
+
+// Another program's file takes the placeholder's place right after it is made.
+class PlaceholderReplaced : public FileSystemCalls
+{
+public:
+    int link(const char *, const char *) const override { return EPERM; }
+    int createFile(const char *path, Placeholder &made) const override
+    {
+        const int error = FileSystemCalls::createFile(path, made);
+        ::unlink(path);
+        writeFile(path, "another program's file");
+        return error;
+    }
 };
 
 } // namespace
@@ -239,9 +276,32 @@ TEST_CASE("access denied to an unprivileged process leaves both files as they ar
     CHECK(treeOf(cards.temporary.path()) == cards.before);
 }
 
-// The fallback on its own, over real files, with chosen steps failing: it either moves the card
-// or leaves every entry exactly as it was. On bindfs the system calls are real ones of a file
-// system without RENAME_NOREPLACE.
+TEST_CASE("a read-only volume is called one")
+{
+    const CardFolder cards(Volume::ReadOnlyBindfs);
+    if (!cards.skipReason().empty()) {
+        MESSAGE("skipped: " << cards.skipReason());
+        return;
+    }
+    makeCard(cards.observed());
+    const fs::path vgsPath = cards.path() / "card.mem";
+    const fs::path psemuPath = cards.path() / "card.mcr";
+    const Tree before = treeOf(cards.observed());
+
+    const auto error = tryConvert(vgsPath, psemuPath);
+
+    REQUIRE_MESSAGE(error, "the conversion succeeded");
+    CHECK(error->failure() == ConversionFailure::ReadOnlyVolume);
+    CHECK(std::string(error->what())
+          == '"' + vgsPath.string() + "\" cannot be moved to \"" + psemuPath.string()
+                  + "\", because the volume is read-only.");
+    CHECK(treeOf(cards.observed()) == before);
+}
+
+// The fallback on its own, over real files, with chosen steps failing, before or after they
+// take effect: the card's bytes end at exactly one of the two paths, the result says which,
+// and nothing else is in the folder but what the result says was left behind. On bindfs the
+// system calls are real ones of a file system without RENAME_NOREPLACE.
 TEST_CASE("the fallback moves the card or undoes every step")
 {
     using Setup = std::function<void(const fs::path &folder)>; // of anything at the new name
@@ -252,6 +312,7 @@ TEST_CASE("the fallback moves the card or undoes every step")
         Setup setup;
         Faults faults;
         int result;
+        LeftBehind left = LeftBehind::Nothing;
     };
     const Setup nothing = [](const fs::path &) {
     };
@@ -268,6 +329,7 @@ TEST_CASE("the fallback moves the card or undoes every step")
         fs::create_hard_link(f / "card.mem", f / "card.mcr");
     };
     const Faults noHardLinks{{"link", EPERM}};
+    using enum LeftBehind;
     const std::vector<Row> rows = {
             {"hard link and unlink", false, nothing, {}, 0},
             {"no hard links: a placeholder file", false, nothing, noHardLinks, 0},
@@ -280,8 +342,7 @@ TEST_CASE("the fallback moves the card or undoes every step")
             {"link: the card's own hard link there", false, hardLink, {}, EEXIST},
             {"link: another volume", false, nothing, {{"link", EXDEV}}, EXDEV},
             {"unlink of the old name, undone", false, nothing, {{"unlink", EACCES}}, EACCES},
-            {"looking at the old name", false, nothing, noHardLinks + Faults{{"isFolder", EIO}},
-             EIO},
+            {"looking at the old name", false, nothing, {{"lookAt", EIO}}, EIO},
             {"placeholder file: a file there", false, file, noHardLinks, EEXIST},
             {"placeholder file: a dangling symlink there", false, danglingSymlink, noHardLinks,
              EEXIST},
@@ -292,13 +353,69 @@ TEST_CASE("the fallback moves the card or undoes every step")
             {"rename onto the placeholder file, undone", false, nothing,
              noHardLinks + Faults{{"rename", EIO}}, EIO},
             {"rename onto the placeholder folder, undone", true, nothing, {{"rename", EIO}}, EIO},
+            // Steps that took effect and then reported an error.
+            {"link done, then EIO", false, nothing, {{"link", EIO, true}}, 0},
+            {"link done, then EEXIST (a retransmitted link)",
+             false,
+             nothing,
+             {{"link", EEXIST, true}},
+             0},
+            {"unlink of the old name done, then ENOENT",
+             false,
+             nothing,
+             {{"unlink", ENOENT, true}},
+             0},
+            {"unlink of the old name done, then EIO", false, nothing, {{"unlink", EIO, true}}, 0},
+            {"rename onto the placeholder file done, then EIO", false, nothing,
+             noHardLinks + Faults{{"rename", EIO, true}}, 0},
+            {"rename onto the placeholder folder done, then EIO",
+             true,
+             nothing,
+             {{"rename", EIO, true}},
+             0},
+            // Undo steps that fail, or take effect and then report an error.
+            {"undo of the link fails",
+             false,
+             nothing,
+             {{"unlink", EACCES}, {"unlink", EIO}},
+             EACCES,
+             SecondName},
+            {"undo of the link done, then EIO",
+             false,
+             nothing,
+             {{"unlink", EACCES}, {"unlink", EIO, true}},
+             EACCES},
+            {"undo of the placeholder file fails", false, nothing,
+             noHardLinks + Faults{{"rename", EIO}, {"unlink", EIO}}, EIO, EmptyFile},
+            {"undo of the placeholder file done, then EIO", false, nothing,
+             noHardLinks + Faults{{"rename", EIO}, {"unlink", EIO, true}}, EIO},
+            {"undo of the placeholder folder fails",
+             true,
+             nothing,
+             {{"rename", EIO}, {"removeFolder", EIO}},
+             EIO,
+             EmptyFolder},
+            {"undo of the placeholder folder done, then EIO",
+             true,
+             nothing,
+             {{"rename", EIO}, {"removeFolder", EIO, true}},
+             EIO},
     };
-    for (const Volume volume : {Volume::Local, Volume::Bindfs}) {
+    struct Place
+    {
+        const char *name;
+        Volume volume;
+        bool renumbering;
+    };
+    const Place places[] = {{"", Volume::Local, false},
+                            {"bindfs: ", Volume::Bindfs, false},
+                            {"names numbered each their own: ", Volume::Local, true}};
+    for (const Place &place : places) {
         for (const Row &row : rows) {
-            const std::string name = (volume == Volume::Bindfs ? "bindfs: " : "") + row.name;
+            const std::string name = place.name + row.name;
             SUBCASE(name.c_str())
             {
-                const CardFolder cards(volume);
+                const CardFolder cards(place.volume);
                 if (!cards.skipReason().empty()) {
                     MESSAGE("skipped: " << cards.skipReason());
                     return;
@@ -314,8 +431,10 @@ TEST_CASE("the fallback moves the card or undoes every step")
                 row.setup(cards.path());
                 const Tree before = treeOf(cards.observed());
 
-                CHECK(renameByLinkOrPlaceholder(from.c_str(), to.c_str(), FaultyCalls(row.faults))
-                      == row.result);
+                const RenameResult result = renameByLinkOrPlaceholder(
+                        from.c_str(), to.c_str(), FaultyCalls(row.faults, place.renumbering));
+                CHECK(result.error == row.result);
+                CHECK(result.leftBehind == row.left);
 
                 Tree expected = before;
                 if (row.result == 0) {
@@ -325,14 +444,28 @@ TEST_CASE("the fallback moves the card or undoes every step")
                     for (const auto &[entry, state] : before)
                         expected[std::string(entry).replace(0, 8, "card.mcr")] = state;
                 }
-                CHECK(treeOf(cards.observed()) == expected);
+                Tree after = treeOf(cards.observed());
+                if (row.left != Nothing) {
+                    // What was left behind is told, and is what the result says it is.
+                    const std::string there = after["card.mcr"];
+                    after.erase("card.mcr");
+                    if (row.left == SecondName) {
+                        CHECK(there == after.at("card.mem"));
+                        after["card.mem"] = expected.at("card.mem"); // one more link
+                    } else {
+                        CHECK(there.starts_with(row.left == EmptyFile ? "file, " : "folder, "));
+                        CHECK((row.left == EmptyFolder || there.ends_with("bytes ")));
+                    }
+                }
+                CHECK(after == expected);
             }
         }
     }
 }
 
-// When the undo fails too, the card still has its old name and the first error is told.
-TEST_CASE("the fallback keeps the card when the undo fails")
+// Between the placeholder's creation and the rename, nothing can be done about another program
+// that puts its own file there; but a file found in its place is not replaced.
+TEST_CASE("the fallback does not rename onto a placeholder that was replaced")
 {
     const TemporaryFolder temporary;
     REQUIRE(temporary.isValid());
@@ -340,8 +473,48 @@ TEST_CASE("the fallback keeps the card when the undo fails")
     const fs::path from = temporary.path() / "card.mem";
     const fs::path to = temporary.path() / "card.mcr";
 
-    CHECK(renameByLinkOrPlaceholder(from.c_str(), to.c_str(),
-                                    FaultyCalls({{"unlink", EACCES}, {"unlink", EIO}}))
-          == EACCES);
+    CHECK(renameByLinkOrPlaceholder(from.c_str(), to.c_str(), PlaceholderReplaced()).error
+          == EEXIST);
     CHECK(readFile(from) == cardBytes);
+    CHECK(readFile(to) == "another program's file");
+}
+
+// A reason without a sentence of its own is told in the system's words, and in English, as the
+// rest of the message is, whatever the user's language.
+TEST_CASE("the system's words are English whatever the locale")
+{
+    const TemporaryFolder temporary;
+    REQUIRE(temporary.isValid());
+    // A German locale of the test's own, so that none needs to be installed.
+    const fs::path locales = temporary.path() / "locales";
+    fs::create_directory(locales);
+    if (runProgram({"localedef", "-i", "de_DE", "-f", "UTF-8", locales / "de_DE.UTF-8"}) != 0) {
+        MESSAGE("skipped: localedef cannot make a German locale here");
+        return;
+    }
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    ::unsetenv("LANGUAGE");
+    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr
+            && std::string(std::strerror(ELOOP)) != "Too many levels of symbolic links";
+    if (!german) {
+        std::setlocale(LC_ALL, "C");
+        ::unsetenv("LOCPATH");
+        MESSAGE("skipped: the system has no German words for its errors here");
+        return;
+    }
+    // A symlink to itself on the way: the rename fails with ELOOP.
+    fs::create_directory_symlink("loop", temporary.path() / "loop");
+    const fs::path vgsPath = temporary.path() / "loop" / "card.mem";
+    const fs::path psemuPath = temporary.path() / "card.mcr";
+    const auto error = tryConvert(vgsPath, psemuPath);
+    const std::string notSupported = systemErrorText(ENOTSUP);
+    std::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
+
+    REQUIRE(error);
+    CHECK(error->failure() == ConversionFailure::Other);
+    CHECK(std::string(error->what())
+          == '"' + vgsPath.string() + "\" could not be moved to \"" + psemuPath.string()
+                  + "\": Too many levels of symbolic links.");
+    CHECK(notSupported == "Operation not supported");
 }

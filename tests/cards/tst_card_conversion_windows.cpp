@@ -4,13 +4,16 @@
 // folder on another volume); without it the case is skipped.
 
 #include "cards/card_conversion.h"
+#include "cards/no_replace_rename.h"
 #include "conversion_test.h"
 #include "file_state.h"
 #include "temporary_folder.h"
 
 #include <doctest/doctest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <windows.h>
 
@@ -52,4 +55,20 @@ TEST_CASE("a \\\\?\\ path longer than MAX_PATH")
     REQUIRE_MESSAGE(!error, (error ? error->what() : ""));
     CHECK(entryAt(vgsPath) == "nothing");
     CHECK(readFile(psemuPath) == cardBytes);
+}
+
+// A code without an errno value of its own keeps the system's words (FormatMessageW's, in
+// English where Windows has them), not those of some errno value. Wine's words differ from
+// Windows' own ("Invalid parameter" for "The parameter is incorrect"), so only their shape is
+// asserted.
+TEST_CASE("the system's words for a code without an errno value")
+{
+    for (const DWORD code : {ERROR_INVALID_PARAMETER, ERROR_BAD_NETPATH}) {
+        const std::string text = systemErrorText(-int(code));
+        INFO("code " << code << ": " << text);
+        CHECK_FALSE(text.empty());
+        CHECK(text != std::strerror(EIO));
+        CHECK(text.find("system error") == std::string::npos);
+        CHECK(text.find_last_of(".\r\n ") != text.size() - 1);
+    }
 }

@@ -49,7 +49,7 @@ Attempt byConvertCard(const fs::path &from, const fs::path &to)
 
 Attempt byFallback(const fs::path &from, const fs::path &to, const FileSystemCalls &calls)
 {
-    const int error = renameByLinkOrPlaceholder(from.c_str(), to.c_str(), calls);
+    const int error = renameByLinkOrPlaceholder(from.c_str(), to.c_str(), calls).error;
     if (error == 0)
         return Attempt::Moved;
     if (error == EEXIST)

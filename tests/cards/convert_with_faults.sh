@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# One conversion by convert_card (ConvertCard in a process of its own) on a file system that cannot rename without
+# replacing (faked by a preloaded library): with lost replies it succeeds and leaves the card at
+# exactly the Psemu path; when no name can be removed, it fails, and its message names the
+# second name it had to leave behind.
+# Usage: convert_with_faults.sh CONVERT_ONCE PRELOAD_LIBRARY
+set -euo pipefail
+CONVERT=$(realpath "$1")
+PRELOAD=$(realpath "$2")
+SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-faults.XXXXXX")
+trap 'rm -rf "$SCRATCH"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A sanitizer build's runtime must come first among the preloaded libraries.
+runtime=$(ldd "$CONVERT" | awk '/libasan\.so/ { print $3; exit }')
+export TARVELO_FAKE_FS="$(realpath "$SCRATCH")/cards"
+
+# Runs one conversion in a fresh card folder with the given fault settings; sets STATUS and
+# ERRORS.
+convert() {
+    rm -rf "$TARVELO_FAKE_FS"
+    mkdir "$TARVELO_FAKE_FS"
+    printf 'VGS card bytes\n' >"$TARVELO_FAKE_FS/old.mem"
+    STATUS=0
+    ERRORS=$(env "$@" LD_PRELOAD="${runtime:+$runtime:}$PRELOAD" \
+        "$CONVERT" "$TARVELO_FAKE_FS/old.mem" "$TARVELO_FAKE_FS/new.mcr" 2>&1 >/dev/null) \
+        || STATUS=$?
+}
+
+convert TARVELO_FAKE_FS_LOST_REPLIES=1
+((STATUS == 0)) || fail "with lost replies the conversion failed: $ERRORS"
+[[ $(ls -A "$TARVELO_FAKE_FS") == "new.mcr" && $(stat -c %h "$TARVELO_FAKE_FS/new.mcr") == 1 ]] \
+    || fail "with lost replies the folder holds: $(ls -A "$TARVELO_FAKE_FS")"
+[[ $(cat "$TARVELO_FAKE_FS/new.mcr") == 'VGS card bytes' ]] || fail "the card's contents changed"
+
+convert TARVELO_FAKE_FS_REFUSE_UNLINK=1
+((STATUS == 1)) || fail "with no name removable the conversion ended with status $STATUS"
+old="$TARVELO_FAKE_FS/old.mem" new="$TARVELO_FAKE_FS/new.mcr"
+expected="Access is denied: \"$old\" cannot be moved to \"$new\". The card is still \
+at \"$old\", but the second name \"$new\" that it was given on the way could not be removed again."
+[[ "$ERRORS" == "$expected" ]] || fail "the message was: $ERRORS"$'\n'"expected: $expected"
+[[ $(stat -c %i "$old") == $(stat -c %i "$new") && $(cat "$old") == 'VGS card bytes' ]] \
+    || fail "the card is not at both names"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# tarvelo.exe stands alone: it imports only DLLs that come with Windows, and carries the
+# version resource with the project's version and description.
+# Usage: executable.sh TARVELO_EXE SESSION PROBE_EXE VERSION DESCRIPTION
+source "$(dirname "$0")/lane.sh"
+version=$4 description=$5
+
+system_dlls='^(kernel32|user32|gdi32|comdlg32|comctl32|msvcrt|advapi32|shell32|ole32)\.dll$'
+imports=$(x86_64-w64-mingw32-objdump -p "$TARVELO" | sed -n 's/^\s*DLL Name: //p')
+[[ -n "$imports" ]] || fail "no imports found"
+others=$(tr '[:upper:]' '[:lower:]' <<<"$imports" | grep -Ev "$system_dlls" || true)
+[[ -z "$others" ]] || fail "tarvelo.exe needs DLLs that do not come with Windows: $others"
+
+IFS=. read -r major minor _ <<<"$version"
+short=$(printf '%d.%02d' "$major" "$minor")
+expected="file $version product $version
+FileDescription \"$description\"
+FileVersion \"$short\"
+InternalName \"tarvelo\"
+OriginalFilename \"tarvelo.exe\"
+ProductName \"Tarvelo\"
+ProductVersion \"$short\""
+actual=$(probe version "$(winepath -w "$TARVELO")")
+[[ "$actual" == "$expected" ]] || fail "the version resource differs:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
+echo "PASS: tarvelo.exe needs only ${imports//$'\n'/ } and carries version $short"

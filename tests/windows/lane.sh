@@ -1,0 +1,42 @@
+# shellcheck shell=bash disable=SC2034  # variables for the tests
+# Shared set-up for the Windows lane's tests; sourced by each, which gets tarvelo.exe, the
+# session folder (session.sh) and probe.exe as $1 to $3. On top of the desktop tests' set-up
+# (a scratch folder, waiting, exit status) it runs everything under Wine on the session's X
+# server.
+source "$(dirname "${BASH_SOURCE[0]}")/../desktop/desktop.sh"
+SESSION=$2
+PROBE=$(realpath "$3")
+[[ -f "$SESSION/env" ]] || fail "no Wine session in $SESSION (the windows_session_start test makes it)"
+# shellcheck source=/dev/null
+source "$SESSION/env"
+
+# Runs probe.exe with the arguments (see the top of probe.cpp).
+probe() {
+    wine "$PROBE" "$@"
+}
+
+# Starts tarvelo.exe in the scratch folder and waits until its window is there.
+start_windows_tarvelo() {
+    start_tarvelo_under wine
+    probe window >/dev/null || fail "the window did not appear"
+}
+
+# Clicks the middle of control number $1 (the order of `probe window`).
+click_control_number() {
+    local x y
+    read -r x y < <(probe center "$1")
+    xdotool mousemove "$x" "$y" click 1
+}
+
+# Controls by name, in the window's stacking order.
+readonly TEXT1=1 COMMAND1=2 TEXT2=3 COMMAND2=4 COMMAND3=5 COMMAND4=6
+
+# Succeeds if the probe's focus answer is control $1.
+focus_is() {
+    [[ $(probe focus) == "$1" ]]
+}
+
+# The scratch folder as Windows programs under Wine see it.
+windows_scratch() {
+    winepath -w "$SCRATCH" 2>/dev/null
+}

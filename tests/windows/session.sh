@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The Windows lane's shared session, made once for all its tests: an X server with openbox and a
+# Wine prefix with a running Wine server, all in FOLDER, which `stop` removes again. The tests
+# read FOLDER/env.
+# Usage: session.sh start|stop FOLDER
+set -euo pipefail
+
+action=$1
+folder=$2
+
+stop() {
+    if [[ -f "$folder/env" ]]; then
+        # shellcheck source=/dev/null
+        source "$folder/env"
+        wineserver -k 2>/dev/null || true
+        local pid
+        [[ -f "$folder/pids" ]] && while read -r pid; do
+            kill "$pid" 2>/dev/null || true
+        done <"$folder/pids"
+        [[ -f "$folder/other-volume" ]] && rm -rf "$(cat "$folder/other-volume")"
+    fi
+    rm -rf "$folder"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    [[ -f "$folder/wineboot.log" ]] && cat "$folder/wineboot.log" >&2
+    stop
+    exit 1
+}
+
+wait_for() {
+    local deadline=$((SECONDS + 15))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+start() {
+    stop
+    mkdir -p "$folder/home" "$folder/runtime" "$folder/prefix"
+    chmod 700 "$folder/runtime"
+    # Every background process lets go of CTest's output, or CTest would wait for it.
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$folder/display" \
+        </dev/null >/dev/null 2>&1 &
+    echo $! >>"$folder/pids"
+    wait_for test -s "$folder/display" || fail "Xvfb did not start"
+    cat >"$folder/env" <<END
+export DISPLAY=:$(head -n1 "$folder/display")
+export HOME='$folder/home' XDG_RUNTIME_DIR='$folder/runtime' XDG_CONFIG_HOME='$folder/home/.config'
+export WINEPREFIX='$folder/prefix' WINEARCH=win64 WINEDEBUG=-all
+# No session bus is started on the side for Wine's hardware detection.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+# No menu entries on the Linux side, and no offer to install .NET or the HTML engine.
+export WINEDLLOVERRIDES='winemenubuilder.exe=d;mscoree=d;mshtml=d'
+END
+    # shellcheck source=/dev/null
+    source "$folder/env"
+    openbox --sm-disable --startup "touch '$folder/openbox-ready'" </dev/null >/dev/null 2>&1 &
+    echo $! >>"$folder/pids"
+    wait_for test -e "$folder/openbox-ready" || fail "openbox did not start"
+    # One Wine server for the whole lane, kept until `stop`: each test starts at once.
+    wineserver -p </dev/null >/dev/null 2>&1
+    wineboot -i </dev/null >"$folder/wineboot.log" 2>&1 || fail "wineboot failed"
+
+    # Drive D: on another Linux file system than C:, for the core's test of a move between
+    # volumes (Wine makes two drive letters on one file system one volume).
+    local other
+    other=$(mktemp -d /dev/shm/tarvelo-wine.XXXXXX) || fail "no folder in /dev/shm"
+    echo "$other" >"$folder/other-volume"
+    [[ $(stat -c %d "$other") != $(stat -c %d "$WINEPREFIX/drive_c") ]] \
+        || fail "/dev/shm is on the same file system as $WINEPREFIX"
+    ln -s "$other" "$WINEPREFIX/dosdevices/d:"
+    printf '%s\n' "export TARVELO_TEST_OTHER_VOLUME='D:\\'" >>"$folder/env"
+    echo "PASS: Wine prefix and X server ready in $folder ($DISPLAY)"
+}
+
+case $action in
+    start) start ;;
+    stop) stop ;;
+    *) echo "usage: $0 start|stop FOLDER" >&2; exit 2 ;;
+esac

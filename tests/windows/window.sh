@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The window at start: its place, frame and every control's class, text, place and style, top
+# of the stacking first (which is also the tab order); the focus in the Psemu path box; the
+# common controls of version 6; and what the window manager is told: no task-bar entry and a
+# size that cannot change. (openbox offers to minimise any window; Wine turns that down for a
+# window without a minimise box but leaves the X window unmapped, and tells the program nothing,
+# so nothing is asserted about it.)
+source "$(dirname "$0")/lane.sh"
+
+start_windows_tarvelo
+expected='window "Tarvelo" inside 156,111 183x102 caption system-menu tool-window
+1 Edit "Select Psemu Card>>" 40,40 113x25 tab-stop
+2 Button "?" 152,8 25x25 tab-stop push-button
+3 Edit "Select VGS Card >>>>" 40,8 113x25 tab-stop
+4 Button "?" 152,40 25x25 tab-stop push-button
+5 Button "Convert" 40,72 65x25 tab-stop push-button
+6 Button "Exit" 104,72 65x25 tab-stop push-button
+7 Static "2" 32,24 9x17
+8 Static "" 0,0 46x41
+9 Static "" 0,40 41x33'
+actual=$(probe window)
+[[ "$actual" == "$expected" ]] || fail "the window differs:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
+
+focus_is "$TEXT1" || fail "the focus is in control $(probe focus), not in Text1"
+
+probe modules | grep -qi 'common-controls_6595b64144ccf1df_6\.' \
+    || fail "the program does not use the common controls of version 6:"$'\n'"$(probe modules)"
+
+W=$(wait_for_window Tarvelo)
+xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR \
+    || fail "the window has a task-bar entry: $(xprop -id "$W" _NET_WM_STATE)"
+hints=$(xprop -id "$W" WM_NORMAL_HINTS)
+read -r width height < <(sed -n 's/.*program specified minimum size: \([0-9]*\) by \([0-9]*\)$/\1 \2/p' <<<"$hints")
+grep -q "program specified maximum size: $width by $height\$" <<<"$hints" \
+    || fail "the size hints do not fix the size: $hints"
+
+xdotool windowsize "$W" 300 250
+sleep 0.5
+[[ $(probe window | head -n1) == "${expected%%$'\n'*}" ]] \
+    || fail "resizing changed the window: $(probe window | head -n1)"
+echo "PASS: the window and its controls are as designed"

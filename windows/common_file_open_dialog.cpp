@@ -1,0 +1,121 @@
+#include "windows/common_file_open_dialog.h"
+
+#include "windows/wide_text.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace tarvelo {
+
+namespace {
+
+// Room for the longest path the system takes (\\?\ paths included).
+constexpr DWORD fileNameCapacity = 32768;
+
+std::wstring currentFolder()
+{
+    std::wstring folder(::GetCurrentDirectoryW(0, nullptr), L'\0');
+    folder.resize(::GetCurrentDirectoryW(DWORD(folder.size()), folder.data()));
+    return folder;
+}
+
+// The dialog may leave the current folder at the one the user picked, whatever the options say
+// (Windows documents OFN_NOCHANGEDIR as having no effect on the open dialog). Relative card paths
+// are taken against the folder the program was started in, so it is put back.
+void restoreCurrentFolder(const std::wstring &folder)
+{
+    if (currentFolder() != folder && !::SetCurrentDirectoryW(folder.c_str()))
+        throw std::runtime_error("The current folder could not be set back to \""
+                                 + utf8FromWide(folder) + "\" after the file-open dialog.");
+}
+
+} // namespace
+
+std::wstring patternsOf(const std::wstring &filterText)
+{
+    std::wstring patterns;
+    size_t start = 0;
+    while (start < filterText.size()) {
+        const size_t end = std::min(filterText.find(L' ', start), filterText.size());
+        const std::wstring word = filterText.substr(start, end - start);
+        if (word.find_first_of(L"*?") != std::wstring::npos)
+            patterns += (patterns.empty() ? L"" : L";") + word;
+        start = end + 1;
+    }
+    return patterns.empty() ? L"*" : patterns;
+}
+
+std::wstring withDefaultExt(const std::wstring &fileName, const std::wstring &defaultExt)
+{
+    const size_t lastPart = fileName.find_last_of(L"\\/:");
+    const size_t nameStart = lastPart == std::wstring::npos ? 0 : lastPart + 1;
+    if (defaultExt.empty() || fileName.size() == nameStart
+        || fileName.find(L'.', nameStart) != std::wstring::npos)
+        return fileName;
+    return fileName + L'.' + defaultExt;
+}
+
+void CommonFileOpenDialog::setFilter(const std::string &filter)
+{
+    m_filter = wideFromUtf8(filter);
+}
+
+void CommonFileOpenDialog::setFileName(const std::string &fileName)
+{
+    m_fileName = wideFromUtf8(fileName);
+}
+
+void CommonFileOpenDialog::setDefaultExt(const std::string &defaultExt)
+{
+    m_defaultExt = wideFromUtf8(defaultExt);
+}
+
+void CommonFileOpenDialog::showOpen()
+{
+    // One entry: the filter text is what the user sees, and its wildcard words pick the files.
+    std::wstring filter = m_filter + L'\0' + patternsOf(m_filter) + L'\0';
+    std::vector<wchar_t> file(fileNameCapacity, L'\0');
+    m_fileName.copy(file.data(), file.size() - 1);
+
+    const std::wstring folder = currentFolder();
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = m_owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = fileNameCapacity;
+    // It opens in the current folder rather than where an earlier run of any program left off.
+    dialog.lpstrInitialDir = folder.c_str();
+    dialog.lpstrTitle = L"Find File...";
+    dialog.lpstrDefExt = m_defaultExt.empty() ? nullptr : m_defaultExt.c_str();
+    // Any name is taken, whether or not the file exists, and nothing is asked. The read-only
+    // box would mean nothing here, and the chosen file is not added to the recent documents.
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
+
+    const bool chosen = ::GetOpenFileNameW(&dialog);
+    const DWORD error = chosen ? 0 : ::CommDlgExtendedError();
+    restoreCurrentFolder(folder);
+    if (chosen) {
+        // Not every implementation adds the default extension to a typed name itself.
+        m_fileName = withDefaultExt(file.data(), m_defaultExt);
+        return;
+    }
+    if (error) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04lX", static_cast<unsigned long>(error));
+        throw std::runtime_error(std::string("The file-open dialog failed (error ") + code + ").");
+    }
+    // Cancelled: the name stays the one the dialog was given.
+}
+
+std::string CommonFileOpenDialog::fileName() const
+{
+    return utf8FromWide(m_fileName);
+}
+
+} // namespace tarvelo

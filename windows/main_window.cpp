@@ -1,0 +1,409 @@
+#include "windows/main_window.h"
+
+#include "cards/card_conversion.h"
+#include "cards/card_selection.h"
+#include "windows/error_presenter.h"
+#include "windows/layout.h"
+#include "windows/resource_ids.h"
+#include "windows/wide_text.h"
+
+#include <commctrl.h>
+
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace tarvelo {
+
+namespace {
+
+constexpr wchar_t windowClass[] = L"TarveloWindow";
+constexpr DWORD windowStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD windowExStyle = WS_EX_TOOLWINDOW;
+
+// No control takes IDOK or IDCANCEL: the dialog manager sends those for Enter and Escape.
+enum ControlId : int {
+    text1Id = 101,
+    command1Id,
+    text2Id,
+    command2Id,
+    command3Id,
+    command4Id,
+    label1Id,
+    image1Id,
+    image2Id,
+};
+
+struct ControlDesign
+{
+    int id;
+    const wchar_t *windowClass;
+    const wchar_t *text;
+    TwipsRect place;
+    DWORD style;
+    DWORD exStyle;
+};
+
+constexpr DWORD boxStyle = WS_TABSTOP | ES_AUTOHSCROLL;
+// A plain push button: none is a default button.
+constexpr DWORD buttonStyle = WS_TABSTOP | BS_PUSHBUTTON;
+// The window paints the decoration itself (paintDecoration).
+constexpr DWORD decorationStyle = SS_OWNERDRAW;
+
+// Top of the stacking first. Controls are stacked in the order they are created, and the
+// dialog manager tabs through them in that order, so this is the tab order too.
+// clang-format off
+constexpr ControlDesign controlDesigns[] = {
+    {text1Id, WC_EDITW, L"Select Psemu Card>>", {600, 600, 1695, 375}, boxStyle, WS_EX_CLIENTEDGE},
+    {command1Id, WC_BUTTONW, L"?", {2280, 120, 375, 375}, buttonStyle, 0},
+    {text2Id, WC_EDITW, L"Select VGS Card >>>>", {600, 120, 1695, 375}, boxStyle, WS_EX_CLIENTEDGE},
+    {command2Id, WC_BUTTONW, L"?", {2280, 600, 375, 375}, buttonStyle, 0},
+    {command3Id, WC_BUTTONW, L"Convert", {600, 1080, 975, 375}, buttonStyle, 0},
+    {command4Id, WC_BUTTONW, L"Exit", {1560, 1080, 975, 375}, buttonStyle, 0},
+    {label1Id, WC_STATICW, L"2", {480, 360, 135, 255}, decorationStyle, 0},
+    {image1Id, WC_STATICW, L"", {0, 0, 690, 615}, decorationStyle, 0},
+    {image2Id, WC_STATICW, L"", {0, 600, 615, 495}, decorationStyle, 0},
+};
+// clang-format on
+
+RECT toRect(const PixelRect &rect)
+{
+    return {rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
+}
+
+std::wstring windowText(HWND window)
+{
+    std::wstring text(size_t(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(size_t(::GetWindowTextW(window, text.data(), int(text.size()))));
+    return text;
+}
+
+[[noreturn]] void throwSystemFailure(const char *what)
+{
+    throw std::runtime_error(std::string(what) + " failed (error "
+                             + std::to_string(::GetLastError()) + ").");
+}
+
+HFONT messageFont(int dpi)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (!::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+                                      UINT(dpi)))
+        return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    return ::CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+HFONT labelFont(int dpi)
+{
+    LOGFONTW font{};
+    font.lfHeight = -labelFontHeight(dpi);
+    font.lfWeight = FW_BOLD;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = DEFAULT_QUALITY;
+    ::lstrcpynW(font.lfFaceName, L"Arial", LF_FACESIZE);
+    return ::CreateFontIndirectW(&font);
+}
+
+void deleteFont(HFONT font)
+{
+    if (font && font != ::GetStockObject(DEFAULT_GUI_FONT))
+        ::DeleteObject(font);
+}
+
+// Draws `bitmap` stretched to fill `place`, pixel for pixel like the pictures on Linux.
+void drawStretched(HDC dc, HBITMAP bitmap, const RECT &place)
+{
+    BITMAP size{};
+    if (!bitmap || !::GetObjectW(bitmap, sizeof(size), &size))
+        return;
+    HDC source = ::CreateCompatibleDC(dc);
+    HGDIOBJ previous = ::SelectObject(source, bitmap);
+    ::SetStretchBltMode(dc, COLORONCOLOR);
+    ::StretchBlt(dc, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 source, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+    ::SelectObject(source, previous);
+    ::DeleteDC(source);
+}
+
+} // namespace
+
+MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
+    : m_dialog(dialog), m_presenter(presenter)
+{ }
+
+MainWindow::~MainWindow()
+{
+    if (m_window)
+        ::DestroyWindow(m_window);
+    deleteFont(m_font);
+    deleteFont(m_labelFont);
+    for (HBITMAP bitmap : {m_image1, m_image2})
+        if (bitmap)
+            ::DeleteObject(bitmap);
+}
+
+HWND MainWindow::create(HINSTANCE instance)
+{
+    WNDCLASSEXW windowClassInfo{};
+    windowClassInfo.cbSize = sizeof(windowClassInfo);
+    windowClassInfo.lpfnWndProc = &MainWindow::windowProc;
+    windowClassInfo.hInstance = instance;
+    windowClassInfo.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    windowClassInfo.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClassInfo.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClassInfo.lpszClassName = windowClass;
+    if (!::RegisterClassExW(&windowClassInfo))
+        throwSystemFailure("Registering the window class");
+
+    m_image1 = static_cast<HBITMAP>(::LoadImageW(instance, MAKEINTRESOURCEW(TARVELO_IMAGE1_BITMAP),
+                                                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    m_image2 = static_cast<HBITMAP>(::LoadImageW(instance, MAKEINTRESOURCEW(TARVELO_IMAGE2_BITMAP),
+                                                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+
+    // Created hidden and unsized: its place depends on the resolution of the screen it is on.
+    if (!::CreateWindowExW(windowExStyle, windowClass, L"Tarvelo", windowStyle, 0, 0, 0, 0, nullptr,
+                           nullptr, instance, this))
+        throwSystemFailure("Creating the window");
+    createControls(instance);
+    layOut(int(::GetDpiForWindow(m_window)));
+
+    ::ShowWindow(m_window, SW_SHOWNORMAL);
+    ::UpdateWindow(m_window);
+    // Typing straight after start replaces the prompt instead of running on into it; the
+    // selection runs backwards so that the box still shows the beginning of its text.
+    HWND text1 = ::GetDlgItem(m_window, text1Id);
+    ::SetFocus(text1);
+    ::SendMessageW(text1, EM_SETSEL, WPARAM(::GetWindowTextLengthW(text1)), 0);
+    return m_window;
+}
+
+void MainWindow::createControls(HINSTANCE instance)
+{
+    for (const ControlDesign &design : controlDesigns) {
+        if (!::CreateWindowExW(design.exStyle, design.windowClass, design.text,
+                               WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | design.style, 0, 0, 0, 0,
+                               m_window, reinterpret_cast<HMENU>(INT_PTR(design.id)), instance,
+                               nullptr))
+            throwSystemFailure("Creating the window's controls");
+    }
+}
+
+void MainWindow::layOut(int dpi, const RECT *suggestedFrame)
+{
+    RECT frame = toRect(pixelsFromTwips(windowInside, dpi));
+    ::AdjustWindowRectExForDpi(&frame, windowStyle, FALSE, windowExStyle, UINT(dpi));
+    if (suggestedFrame)
+        frame = *suggestedFrame;
+    ::SetWindowPos(m_window, nullptr, frame.left, frame.top, frame.right - frame.left,
+                   frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    HFONT oldFont = m_font;
+    HFONT oldLabelFont = m_labelFont;
+    m_font = messageFont(dpi);
+    m_labelFont = labelFont(dpi);
+    for (const ControlDesign &design : controlDesigns) {
+        HWND control = ::GetDlgItem(m_window, design.id);
+        const PixelRect place = pixelsFromTwips(design.place, dpi);
+        ::SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SendMessageW(control, WM_SETFONT,
+                       reinterpret_cast<WPARAM>(design.id == label1Id ? m_labelFont : m_font),
+                       TRUE);
+    }
+    deleteFont(oldFont);
+    deleteFont(oldLabelFont);
+}
+
+int MainWindow::run()
+{
+    MSG message;
+    BOOL received;
+    while ((received = ::GetMessageW(&message, nullptr, 0, 0)) != 0) {
+        if (received == -1)
+            return 1;
+        // The dialog manager gives Tab and Shift+Tab, and takes Enter and Escape, which press
+        // nothing here: no button is a default or a cancel button.
+        if (pressFocusedButton(message) || (m_window && ::IsDialogMessageW(m_window, &message)))
+            continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    return int(message.wParam);
+}
+
+// Enter on a focused button presses it. Outside a dialog box the dialog manager would send
+// IDOK instead, since no button becomes the default one on taking the focus.
+bool MainWindow::pressFocusedButton(const MSG &message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || !m_window)
+        return false;
+    HWND focus = ::GetFocus();
+    if (!focus || !::IsChild(m_window, focus)
+        || !(::SendMessageW(focus, WM_GETDLGCODE, 0, 0)
+             & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        return false;
+    ::SendMessageW(focus, BM_CLICK, 0, 0);
+    return true;
+}
+
+LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto *self = static_cast<MainWindow *>(
+                reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        self->m_window = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto *self = reinterpret_cast<MainWindow *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->m_window = nullptr;
+    }
+    return self->handle(message, wParam, lParam);
+}
+
+LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        // Only a button's own click: Enter and Escape come as IDOK and IDCANCEL with no control.
+        if (HIWORD(wParam) == BN_CLICKED && lParam)
+            runHandler(LOWORD(wParam));
+        return 0;
+    case WM_DRAWITEM:
+        paintDecoration(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+        return TRUE;
+    case WM_ACTIVATE:
+        // A plain window forgets which control had the focus when another window (the dialog,
+        // say) takes over; the dialog manager's windows keep it, and so does this one.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = ::GetFocus();
+            if (focus && ::IsChild(m_window, focus))
+                m_focus = focus;
+        } else if (m_focus && ::IsWindow(m_focus)) {
+            ::SetFocus(m_focus);
+            return 0;
+        }
+        break;
+    case WM_SIZE:
+        // Without a task-bar entry a minimised window could not be brought back, and it has
+        // no maximised form: whoever offers either, the window undoes it.
+        if (wParam == SIZE_MINIMIZED || wParam == SIZE_MAXIMIZED)
+            ::PostMessageW(m_window, WM_SYSCOMMAND, SC_RESTORE, 0);
+        return 0;
+    case WM_DPICHANGED:
+        // Moved to a screen of another resolution: the system proposes where the window goes.
+        layOut(HIWORD(wParam), reinterpret_cast<const RECT *>(lParam));
+        return 0;
+    case WM_DESTROY:
+        ::PostQuitMessage(m_exitStatus);
+        return 0;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+// Each picture and the label paint what shows through them: the pictures, Image1 over Image2,
+// and the "2" over both on a transparent ground. Where controls lie above them the system clips.
+void MainWindow::paintDecoration(const DRAWITEMSTRUCT &item) const
+{
+    auto placeOf = [this](int id) {
+        RECT place{};
+        HWND control = ::GetDlgItem(m_window, id);
+        ::GetWindowRect(control, &place);
+        ::MapWindowPoints(HWND_DESKTOP, m_window, reinterpret_cast<POINT *>(&place), 2);
+        return place;
+    };
+    const RECT itemPlace = placeOf(int(item.CtlID));
+    POINT previousOrigin;
+    ::SetViewportOrgEx(item.hDC, -itemPlace.left, -itemPlace.top, &previousOrigin);
+
+    ::FillRect(item.hDC, &itemPlace, ::GetSysColorBrush(COLOR_BTNFACE));
+    drawStretched(item.hDC, m_image2, placeOf(image2Id));
+    drawStretched(item.hDC, m_image1, placeOf(image1Id));
+
+    RECT labelPlace = placeOf(label1Id);
+    const std::wstring label = windowText(::GetDlgItem(m_window, label1Id));
+    HGDIOBJ previousFont = ::SelectObject(item.hDC, m_labelFont);
+    ::SetBkMode(item.hDC, TRANSPARENT);
+    ::SetTextColor(item.hDC, ::GetSysColor(COLOR_BTNTEXT));
+    ::DrawTextW(item.hDC, label.c_str(), int(label.size()), &labelPlace,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(item.hDC, previousFont);
+    ::SetViewportOrgEx(item.hDC, previousOrigin.x, previousOrigin.y, nullptr);
+}
+
+// Handlers catch nothing: a failure abandons the handler where it happened (earlier steps stay
+// done), is shown to the user, and ends the program with status 1 once the message is dismissed.
+void MainWindow::runHandler(int control)
+{
+    if (m_ending)
+        return;
+    std::string message;
+    try {
+        switch (control) {
+        case command1Id:
+            command1Click();
+            break;
+        case command2Id:
+            command2Click();
+            break;
+        case command3Id:
+            command3Click();
+            break;
+        case command4Id:
+            command4Click();
+            break;
+        default:
+            break;
+        }
+        return;
+    } catch (const std::exception &error) {
+        message = error.what();
+    } catch (...) {
+        message = "An unknown error occurred.";
+    }
+    m_presenter.present(m_window, message);
+    end(1);
+}
+
+// Closes the window; the message loop then ends with `status`, and no further handler runs.
+void MainWindow::end(int status)
+{
+    m_ending = true;
+    m_exitStatus = status;
+    if (m_window)
+        ::DestroyWindow(m_window);
+}
+
+void MainWindow::command1Click()
+{
+    ::SetDlgItemTextW(m_window, text2Id,
+                      wideFromUtf8(browseForCard(m_dialog, vgsCardSettings())).c_str());
+}
+
+void MainWindow::command2Click()
+{
+    ::SetDlgItemTextW(m_window, text1Id,
+                      wideFromUtf8(browseForCard(m_dialog, psemuCardSettings())).c_str());
+}
+
+void MainWindow::command3Click()
+{
+    // The boxes' UTF-16 texts are the paths' native form: they go to the rename unchanged.
+    const std::filesystem::path vgsPath(windowText(::GetDlgItem(m_window, text2Id)));
+    const std::filesystem::path psemuPath(windowText(::GetDlgItem(m_window, text1Id)));
+    ConvertCard(vgsPath, psemuPath);
+}
+
+void MainWindow::command4Click()
+{
+    end(0);
+}
+
+} // namespace tarvelo

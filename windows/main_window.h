@@ -1,0 +1,57 @@
+#pragma once
+
+#include <windows.h>
+
+namespace tarvelo {
+
+class ErrorPresenter;
+class FileOpenDialog;
+
+// Form1, the program's one window: two card path boxes with their "?" browse buttons, Convert
+// and Exit, and the two pictures with the label "2" as decoration.
+class MainWindow
+{
+public:
+    MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter);
+    MainWindow(const MainWindow &) = delete;
+    MainWindow &operator=(const MainWindow &) = delete;
+    ~MainWindow();
+
+    // Creates the window with its controls at the design's places, scaled to the screen's
+    // resolution, and shows it with the focus in the Psemu path box.
+    HWND create(HINSTANCE instance);
+    // Runs the message loop until the program ends and answers its exit status.
+    int run();
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void createControls(HINSTANCE instance);
+    // Places the window (at its design place, or in `suggestedFrame`) and every control, with
+    // fonts, for `dpi` dots per inch.
+    void layOut(int dpi, const RECT *suggestedFrame = nullptr);
+    bool pressFocusedButton(const MSG &message);
+    void paintDecoration(const DRAWITEMSTRUCT &item) const;
+
+    void runHandler(int control);
+    void end(int status);
+
+    void command1Click();
+    void command2Click();
+    void command3Click();
+    void command4Click();
+
+    FileOpenDialog &m_dialog;
+    ErrorPresenter &m_presenter;
+    HWND m_window = nullptr;
+    HFONT m_font = nullptr;
+    HFONT m_labelFont = nullptr;
+    HBITMAP m_image1 = nullptr;
+    HBITMAP m_image2 = nullptr;
+    bool m_ending = false;
+    HWND m_focus = nullptr; // the control that had the focus when the window lost it
+    int m_exitStatus = 0;
+};
+
+} // namespace tarvelo
