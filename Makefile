@@ -75,7 +75,7 @@ bench-deps:
 bench: bench-deps windows
 	cmake --preset release -DTARVELO_WERROR=$(WERROR) -DTARVELO_BENCH=ON
 	cmake --build --preset release -j $(JOBS)
-	bench/run.sh build/release/bin
+	bench/run.sh build/release/bin build/windows/tarvelo.exe
 
 .PHONY: lint fuzz analysis-deps
 analysis-deps:

@@ -3,20 +3,28 @@
 # desktop: session bus, accessibility bus and openbox), the file-open dialog's opening against
 # the same dialog in the floor, the instructions both programs run (callgrind), and a
 # conversion against copying.
-# Usage: bench/run.sh BIN_DIR   (BIN_DIR holds tarvelo, bench_floor, bench_map_timer,
-# bench_compare and bench_convert_once; `make bench` passes build/release/bin). RUNS sets the
-# number of rounds (default 31), DIALOG_RUNS those of the dialog (default 21). Exits 1 if a
-# ratio misses its target beyond the noise: the whole 95% interval above it.
+# Usage: bench/run.sh BIN_DIR [TARVELO_EXE]   (BIN_DIR holds tarvelo, bench_floor,
+# bench_map_timer, bench_compare and bench_convert_once; `make bench` passes build/release/bin
+# and build/windows/tarvelo.exe, which is then timed under Wine against a bare Win32 window).
+# RUNS sets the number of rounds (default 31), DIALOG_RUNS those of the dialog (default 21),
+# WINE_RUNS those under Wine (default 15). Exits 1 if a ratio misses its target beyond the
+# noise (the whole 95% interval above it), or tarvelo.exe its size.
 set -euo pipefail
 
-BIN=$(realpath "${1:?usage: $0 BIN_DIR}")
+BIN=$(realpath "${1:?usage: $0 BIN_DIR [TARVELO_EXE]}")
+TARVELO_EXE=${2:+$(realpath "$2")}
+BENCH_DIR=$(dirname "$(realpath "$0")")
 RUNS=${RUNS:-31}
 DIALOG_RUNS=${DIALOG_RUNS:-21}
+WINE_RUNS=${WINE_RUNS:-15}
 TIME_TARGET=1.00
 MEMORY_TARGET=1.02
 DIALOG_TARGET=1.00
+WINE_TIME_TARGET=1.20
+EXE_SIZE_TARGET=$((1024 * 1024))
 ((RUNS >= 15)) || { echo "RUNS must be at least 15" >&2; exit 2; }
 ((DIALOG_RUNS >= 5)) || { echo "DIALOG_RUNS must be at least 5" >&2; exit 2; }
+((WINE_RUNS >= 5)) || { echo "WINE_RUNS must be at least 5" >&2; exit 2; }
 
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-bench.XXXXXX")
 BACKGROUND_PIDS=()
@@ -31,6 +39,8 @@ stop_background() {
 }
 cleanup() {
     stop_background
+    # Wine's server outlives its programs; it ends with the prefix it serves.
+    [[ -d $SCRATCH/wine ]] && WINEPREFIX="$SCRATCH/wine" wineserver -k 2>/dev/null
     rm -rf "$SCRATCH"
 }
 trap cleanup EXIT
@@ -237,6 +247,51 @@ if command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null; t
     instruction_row "desktop: the dialog" "${all[dialog.tarvelo]}" "${all[dialog.floor]}"
 else
     echo "Instructions: not counted, valgrind is not installed (scripts/install-deps.sh bench)"
+fi
+
+# --- The Windows front-end under Wine, on the desktop: tarvelo.exe against a bare Win32 window
+# of the same size (bench/floor_win32.cpp), built the same way: static, stripped. ---
+if [[ -n $TARVELO_EXE ]]; then
+    echo
+    x86_64-w64-mingw32-g++-posix -O2 -municode -mwindows -static -s \
+        -o "$SCRATCH/floor_win32.exe" "$BENCH_DIR/floor_win32.cpp"
+    # A fresh prefix takes seconds to set up; one wineserver then serves every start, as on a
+    # desktop where Wine has run before.
+    wine_env=(WINEPREFIX="$SCRATCH/wine" WINEARCH=win64 WINEDEBUG=-all
+        WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d")
+    mkdir -m 700 "$SCRATCH/wine"
+    run_in desktop env "${wine_env[@]}" wineserver -p </dev/null >/dev/null 2>&1
+    run_in desktop env "${wine_env[@]}" wineboot -i </dev/null >/dev/null 2>&1 ||
+        { echo "wineboot failed" >&2; exit 2; }
+    exe_path() { if [[ $1 == tarvelo ]]; then echo "$TARVELO_EXE"; else echo "$SCRATCH/floor_win32.exe"; fi; }
+    measure_wine() { # program
+        local line
+        line=$(run_in desktop env "${wine_env[@]}" "$BIN/bench_map_timer" --settle-ms 300 \
+            wine "$(exe_path "$1")" 2>&1) || true
+        [[ "$line" =~ map_ms=([0-9.]+)\ cpu_ms=([0-9.]+)\ rss_kib=([0-9]+) ]] ||
+            { echo "could not measure $1 under Wine: $line" >&2; exit 2; }
+        echo "${BASH_REMATCH[1]}" >>"$SCRATCH/wine.$1.ms"
+        echo "${BASH_REMATCH[3]}" >>"$SCRATCH/wine.$1.rss"
+    }
+    # One unmeasured start of each, then the rounds.
+    measure_wine tarvelo
+    measure_wine floor
+    rm -f "$SCRATCH"/wine.*.ms "$SCRATCH"/wine.*.rss
+    for ((round = 0; round < WINE_RUNS; round++)); do
+        if ((round % 2)); then
+            measure_wine floor; measure_wine tarvelo
+        else
+            measure_wine tarvelo; measure_wine floor
+        fi
+    done
+    echo "tarvelo.exe under $(wine --version 2>/dev/null) on the desktop, $WINE_RUNS rounds, against a bare Win32 window:"
+    table_head ""
+    compare_row "to on screen (ms)" "$SCRATCH/wine.tarvelo.ms" "$SCRATCH/wine.floor.ms" "$WINE_TIME_TARGET"
+    compare_row "VmRSS (KiB)" "$SCRATCH/wine.tarvelo.rss" "$SCRATCH/wine.floor.rss" -
+    size=$(stat -c %s "$TARVELO_EXE")
+    if ((size <= EXE_SIZE_TARGET)); then verdict="meets <= 1 MiB"; else verdict="MISSES <= 1 MiB"; missed=1; fi
+    echo "  tarvelo.exe on disk: $size bytes ($verdict)"
+    run_in desktop env "${wine_env[@]}" wineserver -k >/dev/null 2>&1 || true
 fi
 
 stop_background
