@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace tarvelo {
@@ -15,6 +16,42 @@ namespace {
 
 // Room for the longest path the system takes (\\?\ paths included).
 constexpr DWORD fileNameCapacity = 32768;
+
+// The common dialog library, loaded on the first use of the dialog rather than at start: with
+// what it imports in turn (the shell and the print spooler among them) it would double the
+// DLLs loaded before the window shows. Only the system's own copy is taken.
+struct CommonDialogLibrary
+{
+    using GetOpenFileNameFunction = BOOL(WINAPI *)(OPENFILENAMEW *);
+    using CommDlgExtendedErrorFunction = DWORD(WINAPI *)();
+    GetOpenFileNameFunction getOpenFileName = nullptr;
+    CommDlgExtendedErrorFunction commDlgExtendedError = nullptr;
+};
+
+template<typename Function>
+Function functionIn(HMODULE library, const char *name)
+{
+    // Through a generic function pointer: FARPROC itself cannot be cast to another signature
+    // without a warning.
+    return reinterpret_cast<Function>(
+            reinterpret_cast<void (*)()>(library ? ::GetProcAddress(library, name) : nullptr));
+}
+
+const CommonDialogLibrary &commonDialogLibrary()
+{
+    static const CommonDialogLibrary library = [] {
+        const HMODULE module
+                = ::LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return CommonDialogLibrary{functionIn<CommonDialogLibrary::GetOpenFileNameFunction>(
+                                           module, "GetOpenFileNameW"),
+                                   functionIn<CommonDialogLibrary::CommDlgExtendedErrorFunction>(
+                                           module, "CommDlgExtendedError")};
+    }();
+    if (!library.getOpenFileName || !library.commDlgExtendedError)
+        throw std::runtime_error("The file-open dialog could not be loaded (error "
+                                 + std::to_string(::GetLastError()) + ").");
+    return library;
+}
 
 std::wstring currentFolder()
 {
@@ -76,6 +113,7 @@ void CommonFileOpenDialog::setDefaultExt(const std::string &defaultExt)
 
 void CommonFileOpenDialog::showOpen()
 {
+    const CommonDialogLibrary &library = commonDialogLibrary();
     // One entry: the filter text is what the user sees, and its wildcard words pick the files.
     std::wstring filter = m_filter + L'\0' + patternsOf(m_filter) + L'\0';
     std::vector<wchar_t> file(fileNameCapacity, L'\0');
@@ -97,8 +135,8 @@ void CommonFileOpenDialog::showOpen()
     // box would mean nothing here, and the chosen file is not added to the recent documents.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
 
-    const bool chosen = ::GetOpenFileNameW(&dialog);
-    const DWORD error = chosen ? 0 : ::CommDlgExtendedError();
+    const bool chosen = library.getOpenFileName(&dialog);
+    const DWORD error = chosen ? 0 : library.commDlgExtendedError();
     restoreCurrentFolder(folder);
     if (chosen) {
         // Not every implementation adds the default extension to a typed name itself.
