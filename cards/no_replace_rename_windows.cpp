@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <system_error>
 #include <windows.h>
 
 namespace tarvelo {
@@ -57,6 +56,31 @@ std::string messageText(DWORD code, DWORD language)
     return utf8FromPath(fs::path(text));
 }
 
+struct FileIdentity
+{
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// Which file or folder is at `path`: its volume and its number there. False if nothing can be
+// opened there. Nothing is read or written, so no access to it is asked for.
+bool identityOf(const wchar_t *path, FileIdentity &identity)
+{
+    const HANDLE file
+            = ::CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = ::GetFileInformationByHandle(file, &information);
+    ::CloseHandle(file);
+    identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                information.nFileIndexLow};
+    return known;
+}
+
 } // namespace
 
 RenameResult renameWithoutReplacing(const fs::path &from, const fs::path &to)
@@ -77,16 +101,23 @@ int lookUpEntry(const fs::path &path)
 
 bool movesFolderIntoItself(const fs::path &from, const fs::path &to)
 {
-    std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(from, error)))
+    const DWORD attributes = ::GetFileAttributesW(from.c_str());
+    FileIdentity folder;
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)
+        || !identityOf(from.c_str(), folder))
         return false;
-    // Up from the folder `to` would go into, comparing by identity rather than by spelling.
-    const fs::path folder = fs::absolute(to, error).parent_path();
-    for (fs::path up = folder; !error && !up.empty(); up = up.parent_path()) {
-        if (fs::equivalent(up, from, error))
+    const DWORD size = ::GetFullPathNameW(to.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return false;
+    std::wstring full(size, L'\0');
+    full.resize(::GetFullPathNameW(to.c_str(), size, full.data(), nullptr));
+    // Up from the folder `to` would go into, comparing by identity rather than by spelling:
+    // each folder on the way is the full path up to and with one of its separators.
+    for (size_t end = full.find_last_of(L"\\/"); end != std::wstring::npos && end > 0;
+         end = full.find_last_of(L"\\/", end - 1)) {
+        FileIdentity up;
+        if (identityOf(full.substr(0, end + 1).c_str(), up) && up == folder)
             return true;
-        if (up == up.parent_path())
-            break;
     }
     return false;
 }
