@@ -1,5 +1,6 @@
 #include "windows/common_file_open_dialog.h"
 
+#include "windows/system_function.h"
 #include "windows/wide_text.h"
 
 #include <commdlg.h>
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace tarvelo {
@@ -17,39 +17,21 @@ namespace {
 // Room for the longest path the system takes (\\?\ paths included).
 constexpr DWORD fileNameCapacity = 32768;
 
-// The common dialog library, loaded on the first use of the dialog rather than at start: with
-// what it imports in turn (the shell and the print spooler among them) it would double the
-// DLLs loaded before the window shows. Only the system's own copy is taken.
+// The common dialog library is loaded on the dialog's first use: with what it imports in turn
+// (the shell and the print spooler among them) it would double the DLLs loaded at start.
 struct CommonDialogLibrary
 {
-    using GetOpenFileNameFunction = BOOL(WINAPI *)(OPENFILENAMEW *);
-    using CommDlgExtendedErrorFunction = DWORD(WINAPI *)();
-    GetOpenFileNameFunction getOpenFileName = nullptr;
-    CommDlgExtendedErrorFunction commDlgExtendedError = nullptr;
+    decltype(&::GetOpenFileNameW) getOpenFileName;
+    decltype(&::CommDlgExtendedError) commDlgExtendedError;
 };
-
-template<typename Function>
-Function functionIn(HMODULE library, const char *name)
-{
-    // Through a generic function pointer: FARPROC itself cannot be cast to another signature
-    // without a warning.
-    return reinterpret_cast<Function>(
-            reinterpret_cast<void (*)()>(library ? ::GetProcAddress(library, name) : nullptr));
-}
 
 const CommonDialogLibrary &commonDialogLibrary()
 {
-    static const CommonDialogLibrary library = [] {
-        const HMODULE module
-                = ::LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        return CommonDialogLibrary{functionIn<CommonDialogLibrary::GetOpenFileNameFunction>(
-                                           module, "GetOpenFileNameW"),
-                                   functionIn<CommonDialogLibrary::CommDlgExtendedErrorFunction>(
-                                           module, "CommDlgExtendedError")};
-    }();
-    if (!library.getOpenFileName || !library.commDlgExtendedError)
-        throw std::runtime_error("The file-open dialog could not be loaded (error "
-                                 + std::to_string(::GetLastError()) + ").");
+    static const CommonDialogLibrary library{
+            systemFunction<decltype(&::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW",
+                                                          "The file-open dialog"),
+            systemFunction<decltype(&::CommDlgExtendedError)>(
+                    L"comdlg32.dll", "CommDlgExtendedError", "The file-open dialog")};
     return library;
 }
 

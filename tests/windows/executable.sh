@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# tarvelo.exe stands alone: it imports only DLLs that come with Windows, and carries the
-# version resource with the project's version and description.
+# tarvelo.exe stands alone: it imports only DLLs that come with Windows, and of those only what
+# the window needs to show. It carries the version resource with the project's version and
+# description.
 # Usage: executable.sh TARVELO_EXE SESSION PROBE_EXE VERSION DESCRIPTION
 source "$(dirname "$0")/lane.sh"
 version=$4 description=$5
 
-system_dlls='^(kernel32|user32|gdi32|comdlg32|comctl32|msvcrt|advapi32|shell32|ole32)\.dll$'
+# Every imported DLL, with all it imports in turn, loads before the window shows: the common
+# dialogs, the shell and COM are loaded when first used. All of these come with Windows.
+start_dlls='^(kernel32|user32|gdi32|comctl32|msvcrt)\.dll$'
 imports=$(x86_64-w64-mingw32-objdump -p "$TARVELO" | sed -n 's/^\s*DLL Name: //p')
 [[ -n "$imports" ]] || fail "no imports found"
-others=$(tr '[:upper:]' '[:lower:]' <<<"$imports" | grep -Ev "$system_dlls" || true)
-[[ -z "$others" ]] || fail "tarvelo.exe needs DLLs that do not come with Windows: $others"
+others=$(tr '[:upper:]' '[:lower:]' <<<"$imports" | grep -Ev "$start_dlls" || true)
+[[ -z "$others" ]] || fail "tarvelo.exe imports more than the window needs at start: $others"
 
 IFS=. read -r major minor _ <<<"$version"
 short=$(printf '%d.%02d' "$major" "$minor")
