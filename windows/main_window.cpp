@@ -182,7 +182,9 @@ HWND MainWindow::create(HINSTANCE instance)
 void MainWindow::createControls(HINSTANCE instance)
 {
     for (const ControlDesign &design : controlDesigns) {
-        if (!::CreateWindowExW(design.exStyle, design.windowClass, design.text,
+        const wchar_t *text = design.id == text2Id && !m_vgsCardPath.empty() ? m_vgsCardPath.c_str()
+                                                                             : design.text;
+        if (!::CreateWindowExW(design.exStyle, design.windowClass, text,
                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | design.style, 0, 0, 0, 0,
                                m_window, reinterpret_cast<HMENU>(INT_PTR(design.id)), instance,
                                nullptr))

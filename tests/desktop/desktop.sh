@@ -98,6 +98,27 @@ start_tarvelo_under() {
     BACKGROUND_PIDS+=("$TARVELO_PID")
 }
 
+# Runs the program in the scratch folder with ARGUMENT..., under the command in the array
+# COMMAND_LINE_RUNNER, and checks its exit status, and its stdout and stderr against patterns.
+# Usage: check_command_line STATUS STDOUT_PATTERN STDERR_PATTERN ARGUMENT...
+COMMAND_LINE_RUNNER=()
+check_command_line() {
+    local status=$1 stdout_pattern=$2 stderr_pattern=$3
+    shift 3
+    local actual=0 description
+    description="$(basename "$TARVELO") $*"
+    (cd "$SCRATCH" && exec "${COMMAND_LINE_RUNNER[@]}" "$TARVELO" "$@") \
+        >"$SCRATCH/stdout" 2>"$SCRATCH/stderr" || actual=$?
+    ((actual == status)) || fail "$description: status $actual, not $status; stderr: $(cat "$SCRATCH/stderr")"
+    # shellcheck disable=SC2053 # the right sides are patterns
+    [[ "$(cat "$SCRATCH/stdout")" == $stdout_pattern ]] \
+        || fail "$description: stdout is:"$'\n'"$(cat "$SCRATCH/stdout")"
+    # shellcheck disable=SC2053
+    [[ "$(cat "$SCRATCH/stderr")" == $stderr_pattern ]] \
+        || fail "$description: stderr is:"$'\n'"$(cat "$SCRATCH/stderr")"
+    echo "PASS: $description -> $status"
+}
+
 # Prints the id of the mapped top-level window named $1 (xdotool ignores case), once it is there.
 wait_for_window() {
     local name=$1 id=""
