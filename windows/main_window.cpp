@@ -2,6 +2,7 @@
 
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
+#include "windows/dropped_file.h"
 #include "windows/error_presenter.h"
 #include "windows/layout.h"
 #include "windows/resource_ids.h"
@@ -190,6 +191,8 @@ void MainWindow::createControls(HINSTANCE instance)
                                nullptr))
             throwSystemFailure("Creating the window's controls");
     }
+    for (const int box : {text1Id, text2Id})
+        acceptDroppedFile(::GetDlgItem(m_window, box));
 }
 
 void MainWindow::layOut(int dpi, const RECT *suggestedFrame)

@@ -194,7 +194,9 @@ void printWindow()
             details += flags(childStyle,
                              {{ES_MULTILINE, ES_MULTILINE, "multi-line"},
                               {ES_READONLY, ES_READONLY, "read-only"},
-                              {ES_PASSWORD, ES_PASSWORD, "password"}});
+                              {ES_PASSWORD, ES_PASSWORD, "password"}})
+                    + flags(::GetWindowLongPtrW(child, GWL_EXSTYLE),
+                            {{WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES, "accepts-files"}});
         if (kind == L"Static")
             details += flags(childStyle, {{SS_NOTIFY, SS_NOTIFY, "clickable"}});
         print(std::to_string(++number) + " " + utf8(kind) + " " + inQuotes(textOf(child)) + " "
