@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windows/accessible_names.h"
+
 #include <string>
 
 #include <windows.h>
@@ -58,6 +60,7 @@ private:
     HWND m_focus = nullptr; // the control that had the focus when the window lost it
     int m_exitStatus = 0;
     std::wstring m_vgsCardPath;
+    AccessibleNames m_accessibleNames;
 };
 
 } // namespace tarvelo
