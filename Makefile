@@ -66,12 +66,16 @@ test-windows: windows
 package-windows: windows
 	cmake --build --preset windows -j $(JOBS) --target package-windows
 
-.PHONY: bench
-# Start-up against the floor program, and a conversion against copying (see docs/performance.md).
-bench: test-deps
+.PHONY: bench bench-deps
+bench-deps:
+	scripts/install-deps.sh bench
+
+# Start-up and the file dialog against the floor program, tarvelo.exe under Wine against a bare
+# Win32 window, and a conversion against copying (see docs/performance.md).
+bench: bench-deps windows
 	cmake --preset release -DTARVELO_WERROR=$(WERROR) -DTARVELO_BENCH=ON
 	cmake --build --preset release -j $(JOBS)
-	bench/run.sh build/release/bin
+	bench/run.sh build/release/bin build/windows/tarvelo.exe
 
 .PHONY: lint fuzz analysis-deps
 analysis-deps:

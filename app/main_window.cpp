@@ -3,12 +3,14 @@
 #include "app/card_path_box.h"
 #include "app/command_button.h"
 #include "app/path_text.h"
+#include "app/picture_pixels.h"
 #include "app/twips.h"
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -20,12 +22,16 @@ namespace {
 // Where the inside of the window stands on the screen, and its size.
 constexpr QRect windowGeometry = rectFromTwips(2340, 1665, 2745, 1530);
 
-QLabel *addPicture(QWidget *window, const char *name, const QString &resource,
+QLabel *addPicture(QWidget *window, const char *name, const PicturePixels &pixels,
                    const QRect &geometry)
 {
     auto *picture = new QLabel(window);
     picture->setObjectName(QLatin1String(name));
-    picture->setPixmap(QPixmap(resource));
+    // The image only borrows the pixels; the pixmap takes them in the same format, unconverted.
+    const QImage image(reinterpret_cast<const uchar *>(pixels.pixels), pixels.width, pixels.height,
+                       qsizetype(pixels.width) * qsizetype(sizeof(*pixels.pixels)),
+                       QImage::Format_RGB32);
+    picture->setPixmap(QPixmap::fromImage(image));
     picture->setScaledContents(true);
     picture->setGeometry(geometry);
     return picture;
@@ -65,11 +71,9 @@ MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
 
 void MainWindow::createDecoration()
 {
-    addPicture(this, "Image2", QStringLiteral(":/pictures/image2.png"),
-               rectFromTwips(0, 600, 615, 495))
+    addPicture(this, "Image2", psemuEmblemPixels, rectFromTwips(0, 600, 615, 495))
             ->setAccessibleName(QStringLiteral("Psemu emblem"));
-    addPicture(this, "Image1", QStringLiteral(":/pictures/image1.png"),
-               rectFromTwips(0, 0, 690, 615))
+    addPicture(this, "Image1", vgsFigurePixels, rectFromTwips(0, 0, 690, 615))
             ->setAccessibleName(QStringLiteral("VGS figure"));
 
     auto *label1 = new QLabel(QStringLiteral("2"), this);

@@ -1,14 +1,21 @@
 // Launches a program and reports how long it took from the launch until the program's first
-// top-level window was mapped, and how much memory the program holds once that window is shown.
-// Meant for an X server without a window manager, where a top-level window is mapped as soon as
-// the program asks for it.
+// top-level window was on screen, and how much memory the program holds once that window is
+// shown.
+//
+// A window counts as the program's when the X server says (X-Resource extension) that the
+// client owning it is the launched process or one of its descendants. "On screen" means
+// viewable: the window and every window it lies in are mapped. Under a window manager the
+// window is first put into a frame of the manager's and the frame is mapped later, so both
+// the window's own map and the mapping of any top-level window are watched.
 //
 // Usage: map_timer [--settle-ms N] [--click X,Y] PROGRAM [ARGUMENT...]
-// Prints one line: "map_ms=<float> rss_kib=<int> pss_kib=<int>". With --click, it then clicks
-// at X,Y on the screen and adds how long until the program mapped its next window, and the
-// memory once that is shown: " click_map_ms=<float> click_rss_kib=<int>". The program is ended
-// with SIGTERM afterwards.
+// Prints one line: "map_ms=<float> cpu_ms=<float> rss_kib=<int>", the processor time being
+// what the program had used when its window came on screen. With --click, it then clicks at X,Y
+// inside the window and adds how long until the program had another window on screen, and the
+// memory once that is shown: " click_map_ms=<float> click_rss_kib=<int>". The program is
+// ended with SIGTERM afterwards.
 
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -21,9 +28,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -42,26 +52,26 @@ using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
     std::exit(2);
 }
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+// The parent of a process, from /proc/PID/stat, or 0.
+pid_t parentOf(pid_t pid)
 {
-    const auto cookie
-            = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    if (!reply)
-        die("cannot intern an atom");
-    return reply->atom;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    // The name in parentheses may hold blanks; the state and the parent follow its end.
+    const std::string::size_type end = stat.rfind(')');
+    if (end == std::string::npos || end + 4 > stat.size())
+        return 0;
+    return static_cast<pid_t>(std::strtol(stat.c_str() + end + 4, nullptr, 10));
 }
 
-// The process id a window's owner recorded in _NET_WM_PID, or -1.
-long windowPid(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t pidAtom)
+bool descendsFrom(pid_t pid, pid_t ancestor)
 {
-    const auto cookie = xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1);
-    const ReplyPtr<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(connection, cookie, nullptr), &std::free);
-    if (!reply || xcb_get_property_value_length(reply.get()) != 4)
-        return -1;
-    return *static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    for (int depth = 0; pid > 1 && depth < 64; ++depth, pid = parentOf(pid)) {
+        if (pid == ancestor)
+            return true;
+    }
+    return false;
 }
 
 // A "Key:   <number> kB" line of a /proc file, in KiB, or -1.
@@ -76,6 +86,22 @@ long procField(pid_t pid, const char *file, const std::string &key)
     return -1;
 }
 
+// The processor time the process has used so far, all its threads together, in milliseconds
+// (the scheduler's own count, in nanoseconds, not the 10 ms ticks of /proc/PID/stat).
+double cpuMilliseconds(pid_t pid)
+{
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    double total = 0;
+    for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (in >> nanoseconds)
+            total += nanoseconds;
+    }
+    return total / 1e6;
+}
+
 void endChild(pid_t child)
 {
     kill(child, SIGTERM);
@@ -87,41 +113,121 @@ double milliseconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// When the child next maps a top-level window of its own (one whose _NET_WM_PID is the child).
-Clock::time_point waitForMap(xcb_connection_t *connection, pid_t child, xcb_atom_t pidAtom)
+class WindowWatch
 {
-    const Clock::time_point deadline = Clock::now() + mapTimeout;
-    pollfd watch{xcb_get_file_descriptor(connection), POLLIN, 0};
-    for (;;) {
-        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
-            const ReplyPtr<xcb_generic_event_t> owned(event, &std::free);
-            if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
-                continue;
-            const Clock::time_point now = Clock::now();
-            const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
-            if (!map->override_redirect && windowPid(connection, map->window, pidAtom) == child)
-                return now;
-        }
-        if (xcb_connection_has_error(connection))
-            die("lost the X server");
-        if (waitpid(child, nullptr, WNOHANG) == child)
-            die("the program ended before mapping a window");
-        if (Clock::now() > deadline) {
-            endChild(child);
-            die("the program mapped no window in time");
-        }
-        poll(&watch, 1, 100);
-    }
-}
+public:
+    WindowWatch(xcb_connection_t *connection, xcb_window_t root, pid_t child)
+        : m_connection(connection), m_root(root), m_child(child)
+    { }
 
-// Moves the pointer to a place on the screen and clicks the first button there (XTEST).
-void click(xcb_connection_t *connection, xcb_window_t root, const std::string &place)
+    // When one of the program's top-level windows that was not on screen before comes on
+    // screen; returns that window too.
+    std::pair<Clock::time_point, xcb_window_t> waitForNewWindow()
+    {
+        const Clock::time_point deadline = Clock::now() + mapTimeout;
+        pollfd watch{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        for (;;) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+                const ReplyPtr<xcb_generic_event_t> owned(event, &std::free);
+                const Clock::time_point now = Clock::now();
+                if (const auto shown = handle(event)) {
+                    m_shown.insert(*shown);
+                    return {now, *shown};
+                }
+            }
+            if (xcb_connection_has_error(m_connection))
+                die("lost the X server");
+            if (waitpid(m_child, nullptr, WNOHANG) == m_child)
+                die("the program ended before showing a window");
+            if (Clock::now() > deadline) {
+                endChild(m_child);
+                die("the program showed no window in time");
+            }
+            poll(&watch, 1, 100);
+        }
+    }
+
+private:
+    // A window of the program's that this event has brought on screen, if any.
+    std::optional<xcb_window_t> handle(const xcb_generic_event_t *event)
+    {
+        switch (event->response_type & 0x7f) {
+        case XCB_CREATE_NOTIFY: {
+            const auto *create = reinterpret_cast<const xcb_create_notify_event_t *>(event);
+            if (create->parent == m_root && !create->override_redirect
+                && ownedByProgram(create->window)) {
+                m_windows.insert(create->window);
+                // Its own map, wherever the window manager puts it.
+                const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                xcb_change_window_attributes(m_connection, create->window, XCB_CW_EVENT_MASK,
+                                             &mask);
+                xcb_flush(m_connection);
+            }
+            return std::nullopt;
+        }
+        case XCB_MAP_NOTIFY:
+            // The program's window, or a frame it lies in, was mapped.
+            for (const xcb_window_t window : m_windows) {
+                if (!m_shown.contains(window) && viewable(window))
+                    return window;
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    bool ownedByProgram(xcb_window_t window)
+    {
+        xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        const ReplyPtr<xcb_res_query_client_ids_reply_t> reply(
+                xcb_res_query_client_ids_reply(
+                        m_connection, xcb_res_query_client_ids(m_connection, 1, &spec), nullptr),
+                &std::free);
+        if (!reply)
+            return false;
+        for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem;
+             xcb_res_client_id_value_next(&ids)) {
+            if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0
+                && xcb_res_client_id_value_value_length(ids.data) == 1) {
+                const auto pid = static_cast<pid_t>(*xcb_res_client_id_value_value(ids.data));
+                return descendsFrom(pid, m_child);
+            }
+        }
+        return false;
+    }
+
+    bool viewable(xcb_window_t window)
+    {
+        const ReplyPtr<xcb_get_window_attributes_reply_t> reply(
+                xcb_get_window_attributes_reply(
+                        m_connection, xcb_get_window_attributes(m_connection, window), nullptr),
+                &std::free);
+        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root;
+    pid_t m_child;
+    std::set<xcb_window_t> m_windows; // the program's top-level windows
+    std::set<xcb_window_t> m_shown;
+};
+
+// Moves the pointer to X,Y inside a window and clicks the first button there (XTEST).
+void click(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window,
+           const std::string &place)
 {
     const std::string::size_type comma = place.find(',');
     if (comma == std::string::npos)
         die("--click wants X,Y");
-    const auto x = static_cast<int16_t>(std::stoi(place.substr(0, comma)));
-    const auto y = static_cast<int16_t>(std::stoi(place.substr(comma + 1)));
+    const ReplyPtr<xcb_translate_coordinates_reply_t> origin(
+            xcb_translate_coordinates_reply(
+                    connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr),
+            &std::free);
+    if (!origin)
+        die("cannot find the window on the screen");
+    const auto x = static_cast<int16_t>(origin->dst_x + std::stoi(place.substr(0, comma)));
+    const auto y = static_cast<int16_t>(origin->dst_y + std::stoi(place.substr(comma + 1)));
     xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, x, y, 0);
     xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -152,11 +258,13 @@ int main(int argc, char **argv)
     xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection))
         die("cannot connect to the X server");
+    const xcb_query_extension_reply_t *resource = xcb_get_extension_data(connection, &xcb_res_id);
+    if (!resource || !resource->present)
+        die("the X server has no X-Resource extension");
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber; ++i)
         xcb_screen_next(&screens);
     const xcb_window_t root = screens.data->root;
-    const xcb_atom_t pidAtom = internAtom(connection, "_NET_WM_PID");
 
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     if (auto *error = xcb_request_check(
@@ -176,16 +284,17 @@ int main(int argc, char **argv)
         _exit(127);
     }
 
-    const Clock::time_point mapped = waitForMap(connection, child, pidAtom);
+    WindowWatch watch(connection, root, child);
+    const auto [mapped, window] = watch.waitForNewWindow();
+    const double cpuMs = cpuMilliseconds(child);
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-    const long rss = procField(child, "status", "VmRSS:");
-    const long pss = procField(child, "smaps_rollup", "Pss:");
-    std::printf("map_ms=%.2f rss_kib=%ld pss_kib=%ld", milliseconds(launched, mapped), rss, pss);
+    std::printf("map_ms=%.2f cpu_ms=%.2f rss_kib=%ld", milliseconds(launched, mapped), cpuMs,
+                procField(child, "status", "VmRSS:"));
 
     if (clickAt) {
         const Clock::time_point clicked = Clock::now();
-        click(connection, root, *clickAt);
-        const Clock::time_point opened = waitForMap(connection, child, pidAtom);
+        click(connection, root, window, *clickAt);
+        const Clock::time_point opened = watch.waitForNewWindow().first;
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
         std::printf(" click_map_ms=%.2f click_rss_kib=%ld", milliseconds(clicked, opened),
                     procField(child, "status", "VmRSS:"));

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building (`build`), for building and
-# packaging (`package`), for all that and testing (`test`), for building and the static
-# analysis and the fuzzer (`analysis`), or for cross-building, packing and testing the Windows
-# program under Wine (`windows`). Only Debian's archive is used; nothing is downloaded
-# from anywhere else.
+# packaging (`package`), for all that and testing (`test`), for all that, the Windows program
+# and the benchmark (`bench`), for building and the static analysis and the fuzzer
+# (`analysis`), or for cross-building, packing and testing the Windows program under Wine
+# (`windows`). Only Debian's archive is used; nothing is downloaded from anywhere else.
 set -euo pipefail
 
 build_packages=(
@@ -29,6 +29,11 @@ windows_packages=(
     msitools wixl doctest-dev
     wine wine64 fonts-wine xvfb openbox xdotool x11-utils
 )
+# What `make bench` needs besides the tests' and the Windows program's packages: X-Resource for
+# its timer, a session bus and the accessibility bus for its desktop set-up, and callgrind.
+bench_packages=(
+    libxcb-res0-dev dbus-daemon dbus-bin at-spi2-core valgrind
+)
 # Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI.
 analysis_packages=(
     clang-tidy cppcheck python3 clang libclang-rt-14-dev util-linux mount
@@ -38,9 +43,12 @@ case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
     package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
     test) wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    bench)
+        wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
+            "${windows_packages[@]}" "${bench_packages[@]}") ;;
     analysis) wanted=("${build_packages[@]}" "${analysis_packages[@]}") ;;
     windows) wanted=("${windows_packages[@]}") ;;
-    *) echo "usage: $0 [build|package|test|analysis|windows]" >&2; exit 2 ;;
+    *) echo "usage: $0 [build|package|test|bench|analysis|windows]" >&2; exit 2 ;;
 esac
 
 missing=()

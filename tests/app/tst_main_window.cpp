@@ -5,10 +5,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QColorSpace>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,19 +198,28 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("pixmapSize");
-        QTest::newRow("Image1") << "Image1" << QSize(46, 49);
-        QTest::newRow("Image2") << "Image2" << QSize(37, 35);
+        QTest::addColumn<QString>("artwork");
+        QTest::newRow("Image1") << "Image1" << QSize(46, 49) << "image1.png";
+        QTest::newRow("Image2") << "Image2" << QSize(37, 35) << "image2.png";
     }
 
     void picturesAreStretchedArtworkOfTheirOwnSize()
     {
         QFETCH(QString, name);
         QFETCH(QSize, pixmapSize);
+        QFETCH(QString, artwork);
         auto *picture = window->findChild<QLabel *>(name);
         QVERIFY(picture);
         QVERIFY(picture->hasScaledContents());
         QCOMPARE(picture->pixmap().size(), pixmapSize);
         QVERIFY(!picture->pixmap().hasAlphaChannel());
+        // The pixels built into the program are the artwork's, pixel for pixel (the file's
+        // colour-space tag is not drawn, so it is not compared).
+        QImage expected(QStringLiteral(TARVELO_ARTWORK_DIR "/") + artwork);
+        QVERIFY(!expected.isNull());
+        expected.setColorSpace(QColorSpace());
+        QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                 expected.convertToFormat(QImage::Format_RGB32));
     }
 
     void stackingRunsFromImage2UpToTheControls()

@@ -1,0 +1,65 @@
+// A build tool: writes a C++ source file that defines each picture as PicturePixels
+// (app/picture_pixels.h).
+// Usage: embed_pictures OUTPUT.cpp NAME=PICTURE.png...
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "embed_pictures: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3)
+        return fail(QStringLiteral("usage: embed_pictures OUTPUT.cpp NAME=PICTURE.png..."));
+
+    QString source;
+    QTextStream out(&source);
+    out << "// Made by embed_pictures from the artwork in app/resources.\n\n"
+           "#include \"app/picture_pixels.h\"\n\n"
+           "namespace tarvelo {\n";
+    for (int i = 2; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            return fail(QStringLiteral("not NAME=PICTURE.png: %1").arg(argument));
+        const QString name = argument.left(equals);
+        const QString path = argument.mid(equals + 1);
+        QImageReader reader(path);
+        QImage image = reader.read();
+        if (image.isNull())
+            return fail(QStringLiteral("cannot read %1: %2").arg(path, reader.errorString()));
+        // The window shows the artwork opaque; a transparent pixel would show up differently.
+        if (image.hasAlphaChannel())
+            return fail(QStringLiteral("%1 has an alpha channel").arg(path));
+        image.convertTo(QImage::Format_RGB32);
+
+        out << "\nnamespace {\nconst std::uint32_t " << name << "Data[] = {";
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                out << ((x % 8) ? " " : "\n    ") << "0x" << Qt::hex << qSetFieldWidth(8)
+                    << qSetPadChar(QLatin1Char('0')) << row[x] << qSetFieldWidth(0) << Qt::dec
+                    << ",";
+        }
+        out << "\n};\n} // namespace\n\nextern const PicturePixels " << name << "{" << image.width()
+            << ", " << image.height() << ", " << name << "Data};\n";
+    }
+    out << "\n} // namespace tarvelo\n";
+
+    QFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(source.toUtf8()) < 0)
+        return fail(QStringLiteral("cannot write %1").arg(file.fileName()));
+    return 0;
+}
