@@ -197,17 +197,22 @@ type_into_box() {
 # stale answer from its copy.
 box_text() {
     local marker="<no copy yet>" text
-    printf '%s' "$marker" | xclip -in -selection clipboard
+    # xclip stays behind to serve the marker until the program takes the clipboard: it must not
+    # hold the output of a $(box_text ...) open, or a copy that never comes hangs the caller.
+    printf '%s' "$marker" | xclip -in -selection clipboard >/dev/null 2>&1
     click_control "$1" "$2"
-    xdotool key ctrl+a ctrl+c
+    wait_for_focus "$1"
     local deadline=$((SECONDS + 5))
     while ((SECONDS < deadline)); do
+        # Keys sent while the window manager is still handing the focus back (after a dialog,
+        # on a loaded machine) reach no window; copying again does no harm.
+        xdotool key ctrl+a ctrl+c
         if text=$(timeout 2 xclip -out -selection clipboard 2>/dev/null) \
             && [[ "$text" != "$marker" ]]; then
             printf '%s' "$text"
             return 0
         fi
-        sleep 0.1
+        sleep 0.2
     done
     fail "$2 gave nothing to the clipboard"
 }
