@@ -82,10 +82,10 @@ analysis-deps:
 	scripts/install-deps.sh analysis
 
 # clang-tidy and cppcheck over our own sources; they need a build's compile commands and moc
-# output (in CI the one `make test` has just made).
-lint: analysis-deps configure
+# output (in CI the one `make test` has just made). cppcheck also reads the Windows build's.
+lint: analysis-deps configure windows
 	cmake --build --preset $(PRESET) -j $(JOBS)
-	scripts/lint.sh $(BUILD_DIR)
+	scripts/lint.sh $(BUILD_DIR) build/windows
 
 FUZZ_SECONDS ?= 20
 # The conversion fuzzer for a bounded time on each of two file systems (clang, libFuzzer,

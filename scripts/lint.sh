@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # clang-tidy (.clang-tidy) and cppcheck over the project's own sources, in parallel. Generated
 # files (moc, rcc) and third-party headers are left out. Any finding fails.
-# Usage: scripts/lint.sh BUILD_DIR   (a configured build directory with compile_commands.json)
+# With WINDOWS_BUILD_DIR (the windows preset's build) cppcheck also reads the Windows build's own
+# sources: the Win32 front-end, its lane and the core's Windows parts. (clang-tidy does not: it
+# cannot parse MinGW's headers.)
+# Usage: scripts/lint.sh BUILD_DIR [WINDOWS_BUILD_DIR]   (configured, with compile_commands.json)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 BUILD=$(realpath "${1:?usage: $0 BUILD_DIR}")
+WINDOWS_BUILD=${2:+$(realpath "$2")}
 JOBS=${JOBS:-$(nproc)}
 OWN="^$ROOT/(app|cards|tests|bench|fuzz)/"
+WINDOWS_OWN="^$ROOT/(cards|windows|tests)/"
 
-# A compile database holding only our own translation units.
-LINT_DIR="$BUILD/lint"
-mkdir -p "$LINT_DIR"
-# cppcheck gets a copy without the moc output folders: it would read the generated code, which
-# needs Qt's own headers, which it does not read.
-python3 - "$BUILD/compile_commands.json" "$LINT_DIR" "$OWN" <<'PY'
+# own_database SOURCE_JSON LINT_DIR PATTERN: a compile database holding only our own translation
+# units (the files PATTERN matches), in LINT_DIR. cppcheck gets a copy in LINT_DIR/cppcheck
+# without the moc output folders: it would read the generated code, which needs Qt's own
+# headers, which it does not read.
+own_database() {
+    mkdir -p "$2"
+    python3 - "$@" <<'PY'
 import json, os, re, sys
 source, target, own = sys.argv[1], sys.argv[2], re.compile(sys.argv[3])
 entries = [e for e in json.load(open(source)) if own.match(e["file"])]
@@ -26,6 +32,9 @@ for e in entries:
 os.makedirs(os.path.join(target, "cppcheck"), exist_ok=True)
 json.dump(entries, open(os.path.join(target, "cppcheck", "compile_commands.json"), "w"), indent=1)
 PY
+}
+LINT_DIR="$BUILD/lint"
+own_database "$BUILD/compile_commands.json" "$LINT_DIR" "$OWN"
 
 status=0
 echo "clang-tidy:"
@@ -48,5 +57,21 @@ if cppcheck --project="$LINT_DIR/cppcheck/compile_commands.json" -j "$JOBS" --qu
     echo "  clean"
 else
     status=1
+fi
+
+if [[ -n "$WINDOWS_BUILD" ]]; then
+    echo "cppcheck (Windows):"
+    WINDOWS_LINT_DIR="$WINDOWS_BUILD/lint"
+    own_database "$WINDOWS_BUILD/compile_commands.json" "$WINDOWS_LINT_DIR" "$WINDOWS_OWN"
+    # The cross compiler's own definitions, which cppcheck does not know of.
+    if cppcheck --project="$WINDOWS_LINT_DIR/cppcheck/compile_commands.json" -j "$JOBS" --quiet \
+        --error-exitcode=1 --platform=win64 -D_WIN32 -D_WIN64 --library=windows \
+        --enable=warning,performance,portability --inline-suppr \
+        --suppress=missingIncludeSystem --cppcheck-build-dir="$WINDOWS_LINT_DIR/cppcheck" \
+        --template='{file}:{line}: {severity} ({id}): {message}'; then
+        echo "  clean"
+    else
+        status=1
+    fi
 fi
 exit "$status"

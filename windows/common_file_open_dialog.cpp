@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace tarvelo {
@@ -28,10 +29,12 @@ struct CommonDialogLibrary
 const CommonDialogLibrary &commonDialogLibrary()
 {
     static const CommonDialogLibrary library{
-            systemFunction<decltype(&::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW",
-                                                          "The file-open dialog"),
-            systemFunction<decltype(&::CommDlgExtendedError)>(
-                    L"comdlg32.dll", "CommDlgExtendedError", "The file-open dialog")};
+            systemFunction<decltype(&::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW"),
+            systemFunction<decltype(&::CommDlgExtendedError)>(L"comdlg32.dll",
+                                                              "CommDlgExtendedError")};
+    if (!library.getOpenFileName || !library.commDlgExtendedError)
+        throw std::runtime_error("The file-open dialog could not be loaded (error "
+                                 + std::to_string(::GetLastError()) + ").");
     return library;
 }
 

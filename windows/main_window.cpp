@@ -2,6 +2,7 @@
 
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
+#include "windows/dropped_file.h"
 #include "windows/error_presenter.h"
 #include "windows/layout.h"
 #include "windows/resource_ids.h"
@@ -43,6 +44,8 @@ struct ControlDesign
     TwipsRect place;
     DWORD style;
     DWORD exStyle;
+    // What a screen reader calls it, as on Linux.
+    const wchar_t *accessibleName;
 };
 
 constexpr DWORD boxStyle = WS_TABSTOP | ES_AUTOHSCROLL;
@@ -55,15 +58,24 @@ constexpr DWORD decorationStyle = SS_OWNERDRAW;
 // dialog manager tabs through them in that order, so this is the tab order too.
 // clang-format off
 constexpr ControlDesign controlDesigns[] = {
-    {text1Id, WC_EDITW, L"Select Psemu Card>>", {600, 600, 1695, 375}, boxStyle, WS_EX_CLIENTEDGE},
-    {command1Id, WC_BUTTONW, L"?", {2280, 120, 375, 375}, buttonStyle, 0},
-    {text2Id, WC_EDITW, L"Select VGS Card >>>>", {600, 120, 1695, 375}, boxStyle, WS_EX_CLIENTEDGE},
-    {command2Id, WC_BUTTONW, L"?", {2280, 600, 375, 375}, buttonStyle, 0},
-    {command3Id, WC_BUTTONW, L"Convert", {600, 1080, 975, 375}, buttonStyle, 0},
-    {command4Id, WC_BUTTONW, L"Exit", {1560, 1080, 975, 375}, buttonStyle, 0},
-    {label1Id, WC_STATICW, L"2", {480, 360, 135, 255}, decorationStyle, 0},
-    {image1Id, WC_STATICW, L"", {0, 0, 690, 615}, decorationStyle, 0},
-    {image2Id, WC_STATICW, L"", {0, 600, 615, 495}, decorationStyle, 0},
+    {text1Id, WC_EDITW, L"Select Psemu Card>>", {600, 600, 1695, 375}, boxStyle, WS_EX_CLIENTEDGE,
+     L"Psemu card path"},
+    {command1Id, WC_BUTTONW, L"?", {2280, 120, 375, 375}, buttonStyle, 0,
+     L"Browse for the VGS card"},
+    {text2Id, WC_EDITW, L"Select VGS Card >>>>", {600, 120, 1695, 375}, boxStyle, WS_EX_CLIENTEDGE,
+     L"VGS card path"},
+    {command2Id, WC_BUTTONW, L"?", {2280, 600, 375, 375}, buttonStyle, 0,
+     L"Browse for the Psemu card"},
+    {command3Id, WC_BUTTONW, L"Convert", {600, 1080, 975, 375}, buttonStyle, 0,
+     L"Convert the VGS card to a Psemu card"},
+    {command4Id, WC_BUTTONW, L"Exit", {1560, 1080, 975, 375}, buttonStyle, 0,
+     L"Exit"},
+    {label1Id, WC_STATICW, L"2", {480, 360, 135, 255}, decorationStyle, 0,
+     L"to"},
+    {image1Id, WC_STATICW, L"", {0, 0, 690, 615}, decorationStyle, 0,
+     L"VGS figure"},
+    {image2Id, WC_STATICW, L"", {0, 600, 615, 495}, decorationStyle, 0,
+     L"Psemu emblem"},
 };
 // clang-format on
 
@@ -182,12 +194,18 @@ HWND MainWindow::create(HINSTANCE instance)
 void MainWindow::createControls(HINSTANCE instance)
 {
     for (const ControlDesign &design : controlDesigns) {
-        if (!::CreateWindowExW(design.exStyle, design.windowClass, design.text,
+        const wchar_t *text = design.id == text2Id && !m_vgsCardPath.empty() ? m_vgsCardPath.c_str()
+                                                                             : design.text;
+        if (!::CreateWindowExW(design.exStyle, design.windowClass, text,
                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | design.style, 0, 0, 0, 0,
                                m_window, reinterpret_cast<HMENU>(INT_PTR(design.id)), instance,
                                nullptr))
             throwSystemFailure("Creating the window's controls");
     }
+    for (const ControlDesign &design : controlDesigns)
+        m_accessibleNames.name(::GetDlgItem(m_window, design.id), design.accessibleName);
+    for (const int box : {text1Id, text2Id})
+        acceptDroppedFile(::GetDlgItem(m_window, box));
 }
 
 void MainWindow::layOut(int dpi, const RECT *suggestedFrame)
@@ -300,6 +318,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         layOut(HIWORD(wParam), reinterpret_cast<const RECT *>(lParam));
         return 0;
     case WM_DESTROY:
+        m_accessibleNames.clear();
         ::PostQuitMessage(m_exitStatus);
         return 0;
     default:

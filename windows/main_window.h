@@ -1,5 +1,9 @@
 #pragma once
 
+#include "windows/accessible_names.h"
+
+#include <string>
+
 #include <windows.h>
 
 namespace tarvelo {
@@ -20,6 +24,9 @@ public:
     // Creates the window with its controls at the design's places, scaled to the screen's
     // resolution, and shows it with the focus in the Psemu path box.
     HWND create(HINSTANCE instance);
+    // The VGS path box starts with `path` rather than its prompt, unless `path` is empty. Set
+    // before create().
+    void setVgsCardPath(const std::wstring &path) { m_vgsCardPath = path; }
     // Runs the message loop until the program ends and answers its exit status.
     int run();
 
@@ -52,6 +59,8 @@ private:
     bool m_ending = false;
     HWND m_focus = nullptr; // the control that had the focus when the window lost it
     int m_exitStatus = 0;
+    std::wstring m_vgsCardPath;
+    AccessibleNames m_accessibleNames;
 };
 
 } // namespace tarvelo

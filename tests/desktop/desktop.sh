@@ -98,6 +98,27 @@ start_tarvelo_under() {
     BACKGROUND_PIDS+=("$TARVELO_PID")
 }
 
+# Runs the program in the scratch folder with ARGUMENT..., under the command in the array
+# COMMAND_LINE_RUNNER, and checks its exit status, and its stdout and stderr against patterns.
+# Usage: check_command_line STATUS STDOUT_PATTERN STDERR_PATTERN ARGUMENT...
+COMMAND_LINE_RUNNER=()
+check_command_line() {
+    local status=$1 stdout_pattern=$2 stderr_pattern=$3
+    shift 3
+    local actual=0 description
+    description="$(basename "$TARVELO") $*"
+    (cd "$SCRATCH" && exec "${COMMAND_LINE_RUNNER[@]}" "$TARVELO" "$@") \
+        >"$SCRATCH/stdout" 2>"$SCRATCH/stderr" || actual=$?
+    ((actual == status)) || fail "$description: status $actual, not $status; stderr: $(cat "$SCRATCH/stderr")"
+    # shellcheck disable=SC2053 # the right sides are patterns
+    [[ "$(cat "$SCRATCH/stdout")" == $stdout_pattern ]] \
+        || fail "$description: stdout is:"$'\n'"$(cat "$SCRATCH/stdout")"
+    # shellcheck disable=SC2053
+    [[ "$(cat "$SCRATCH/stderr")" == $stderr_pattern ]] \
+        || fail "$description: stderr is:"$'\n'"$(cat "$SCRATCH/stderr")"
+    echo "PASS: $description -> $status"
+}
+
 # Prints the id of the mapped top-level window named $1 (xdotool ignores case), once it is there.
 wait_for_window() {
     local name=$1 id=""
@@ -176,17 +197,22 @@ type_into_box() {
 # stale answer from its copy.
 box_text() {
     local marker="<no copy yet>" text
-    printf '%s' "$marker" | xclip -in -selection clipboard
+    # xclip stays behind to serve the marker until the program takes the clipboard: it must not
+    # hold the output of a $(box_text ...) open, or a copy that never comes hangs the caller.
+    printf '%s' "$marker" | xclip -in -selection clipboard >/dev/null 2>&1
     click_control "$1" "$2"
-    xdotool key ctrl+a ctrl+c
+    wait_for_focus "$1"
     local deadline=$((SECONDS + 5))
     while ((SECONDS < deadline)); do
+        # Keys sent while the window manager is still handing the focus back (after a dialog,
+        # on a loaded machine) reach no window; copying again does no harm.
+        xdotool key ctrl+a ctrl+c
         if text=$(timeout 2 xclip -out -selection clipboard 2>/dev/null) \
             && [[ "$text" != "$marker" ]]; then
             printf '%s' "$text"
             return 0
         fi
-        sleep 0.1
+        sleep 0.2
     done
     fail "$2 gave nothing to the clipboard"
 }

@@ -7,8 +7,9 @@ source "$(dirname "$0")/lane.sh"
 version=$4 description=$5
 
 # Every imported DLL, with all it imports in turn, loads before the window shows: the common
-# dialogs, the shell and COM are loaded when first used. All of these come with Windows.
-start_dlls='^(kernel32|user32|gdi32|comctl32|msvcrt)\.dll$'
+# dialogs and the shell are loaded when first used. COM is there from the start for the
+# accessible names, which a screen reader asks for as the window shows. All come with Windows.
+start_dlls='^(kernel32|user32|gdi32|comctl32|ole32|msvcrt)\.dll$'
 imports=$(x86_64-w64-mingw32-objdump -p "$TARVELO" | sed -n 's/^\s*DLL Name: //p')
 [[ -n "$imports" ]] || fail "no imports found"
 others=$(tr '[:upper:]' '[:lower:]' <<<"$imports" | grep -Ev "$start_dlls" || true)

@@ -17,6 +17,8 @@
 //   probe modules           the DLLs loaded into the program, one path a line
 //   probe nothing-but-main  succeeds if the main window is the program's only visible window
 //   probe version FILE      the version resource of FILE: its numbers and its texts
+//   probe run EXE ARG...    runs EXE with no standard handles and no console, as a shortcut
+//                           starts it, and ends with its exit status
 #include "cards/utf8_path.h"
 
 #include <windows.h>
@@ -192,7 +194,9 @@ void printWindow()
             details += flags(childStyle,
                              {{ES_MULTILINE, ES_MULTILINE, "multi-line"},
                               {ES_READONLY, ES_READONLY, "read-only"},
-                              {ES_PASSWORD, ES_PASSWORD, "password"}});
+                              {ES_PASSWORD, ES_PASSWORD, "password"}})
+                    + flags(::GetWindowLongPtrW(child, GWL_EXSTYLE),
+                            {{WS_EX_ACCEPTFILES, WS_EX_ACCEPTFILES, "accepts-files"}});
         if (kind == L"Static")
             details += flags(childStyle, {{SS_NOTIFY, SS_NOTIFY, "clickable"}});
         print(std::to_string(++number) + " " + utf8(kind) + " " + inQuotes(textOf(child)) + " "
@@ -368,6 +372,33 @@ void printVersion(const wchar_t *file)
     }
 }
 
+// Runs `program` with `arguments` as Explorer starts a program: no standard handles, no console.
+int runWithoutHandles(int count, wchar_t **arguments)
+{
+    std::wstring commandLine;
+    for (int i = 0; i < count; ++i) {
+        const std::wstring argument = arguments[i];
+        if (argument.find_first_of(L" \t\"") != std::wstring::npos || argument.empty())
+            commandLine += L'"' + argument + L'"';
+        else
+            commandLine += argument;
+        commandLine += L' ';
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(arguments[0], commandLine.data(), nullptr, nullptr, FALSE,
+                          DETACHED_PROCESS, nullptr, nullptr, &startup, &process))
+        fail("cannot start " + utf8(arguments[0]));
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 1;
+    ::GetExitCodeProcess(process.hProcess, &status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return int(status);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -409,6 +440,8 @@ int wmain(int argc, wchar_t **argv)
         printModules();
     else if (command == "version" && argc > 2)
         printVersion(argv[2]);
+    else if (command == "run" && argc > 2)
+        return runWithoutHandles(argc - 2, argv + 2);
     else if (command == "nothing-but-main")
         return onlyMainWindowVisible() ? 0 : 1;
     else

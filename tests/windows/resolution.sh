@@ -14,9 +14,9 @@ wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null \
 
 start_windows_tarvelo
 expected='window "Tarvelo" inside 312,222 366x204 caption system-menu tool-window
-1 Edit "Select Psemu Card>>" 80,80 226x50 tab-stop
+1 Edit "Select Psemu Card>>" 80,80 226x50 tab-stop accepts-files
 2 Button "?" 304,16 50x50 tab-stop push-button
-3 Edit "Select VGS Card >>>>" 80,16 226x50 tab-stop
+3 Edit "Select VGS Card >>>>" 80,16 226x50 tab-stop accepts-files
 4 Button "?" 304,80 50x50 tab-stop push-button
 5 Button "Convert" 80,144 130x50 tab-stop push-button
 6 Button "Exit" 208,144 130x50 tab-stop push-button

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # The window at start: its place, frame and every control's class, text, place and style, top
-# of the stacking first (which is also the tab order); the focus in the Psemu path box; the
-# common controls of version 6; and what the window manager is told: no task-bar entry and a
-# size that cannot change. (openbox offers to minimise any window; Wine turns that down for a
-# window without a minimise box but leaves the X window unmapped, and tells the program nothing,
-# so nothing is asserted about it.)
+# of the stacking first (which is also the tab order); the path boxes taking dropped files; the
+# focus in the Psemu path box; the common controls of version 6; and what the window manager is
+# told: no task-bar entry and a size that cannot change. (openbox offers to minimise any window;
+# Wine turns that down for a window without a minimise box but leaves the X window unmapped, and
+# tells the program nothing, so nothing is asserted about it.)
 source "$(dirname "$0")/lane.sh"
 
 start_windows_tarvelo
 expected='window "Tarvelo" inside 156,111 183x102 caption system-menu tool-window
-1 Edit "Select Psemu Card>>" 40,40 113x25 tab-stop
+1 Edit "Select Psemu Card>>" 40,40 113x25 tab-stop accepts-files
 2 Button "?" 152,8 25x25 tab-stop push-button
-3 Edit "Select VGS Card >>>>" 40,8 113x25 tab-stop
+3 Edit "Select VGS Card >>>>" 40,8 113x25 tab-stop accepts-files
 4 Button "?" 152,40 25x25 tab-stop push-button
 5 Button "Convert" 40,72 65x25 tab-stop push-button
 6 Button "Exit" 104,72 65x25 tab-stop push-button

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "windows/command_line.h"
+
+namespace tarvelo {
+
+// Shows what the command line answered when the program ends at once. A program without a
+// console of its own writes to the standard output and error it was handed (a file or a pipe),
+// else to the console of the command prompt it was started from; started with neither (from a
+// shortcut, say), it shows the text in a message box captioned "Tarvelo".
+void showCommandLineAnswer(const CommandLine &commandLine);
+
+} // namespace tarvelo
