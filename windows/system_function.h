@@ -14,7 +14,8 @@ Function systemFunction(const wchar_t *library, const char *name)
     const HMODULE module = ::LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     const FARPROC function = module ? ::GetProcAddress(module, name) : nullptr;
     // Through a generic function pointer: FARPROC itself cannot be cast to another signature
-    // without a warning.
+    // without a warning. The module is not freed: the function lives in it.
+    // cppcheck-suppress resourceLeak
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(function));
 }
 
