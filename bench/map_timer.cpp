@@ -179,10 +179,10 @@ private:
 
     bool ownedByProgram(xcb_window_t window)
     {
-        xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        xcb_res_client_id_spec_t wanted{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
         const ReplyPtr<xcb_res_query_client_ids_reply_t> reply(
                 xcb_res_query_client_ids_reply(
-                        m_connection, xcb_res_query_client_ids(m_connection, 1, &spec), nullptr),
+                        m_connection, xcb_res_query_client_ids(m_connection, 1, &wanted), nullptr),
                 &std::free);
         if (!reply)
             return false;
