@@ -15,8 +15,9 @@ namespace {
 // or a '?'. A text without any lists every file.
 QString nameFilterFor(const QString &filterText)
 {
-    QStringList patterns = filterText.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    patterns.removeIf([](const QString &word) { return !CardFileDialog::hasWildcard(word); });
+    QStringList patterns;
+    for (const std::string &word : wildcardWords(filterText.toStdString()))
+        patterns.append(QString::fromStdString(word));
     return filterText + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 

@@ -1,5 +1,7 @@
 #include "cards/card_selection.h"
 
+#include <algorithm>
+
 namespace tarvelo {
 
 CardKindSettings vgsCardSettings()
@@ -10,6 +12,21 @@ CardKindSettings vgsCardSettings()
 CardKindSettings psemuCardSettings()
 {
     return {"*.mcr [Psemu MemoryCard File]", "*.mcr", ""};
+}
+
+std::vector<std::string> wildcardWords(std::string_view filterText)
+{
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    std::vector<std::string> words;
+    size_t start = filterText.find_first_not_of(blanks);
+    while (start != std::string_view::npos) {
+        const size_t end = std::min(filterText.find_first_of(blanks, start), filterText.size());
+        const std::string_view word = filterText.substr(start, end - start);
+        if (word.find_first_of("*?") != std::string_view::npos)
+            words.emplace_back(word);
+        start = filterText.find_first_not_of(blanks, end);
+    }
+    return words;
 }
 
 std::string browseForCard(FileOpenDialog &dialog, const CardKindSettings &kind)

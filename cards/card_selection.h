@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tarvelo {
 
@@ -16,6 +18,10 @@ struct CardKindSettings
 CardKindSettings vgsCardSettings();
 // The result of a conversion.
 CardKindSettings psemuCardSettings();
+
+// The patterns a dialog lists files by for a filter text, which has no pattern part of its own:
+// the words that hold a wildcard ("*" or "?"), in their order. Empty when there are none.
+std::vector<std::string> wildcardWords(std::string_view filterText);
 
 // The operations of a file-open dialog that browsing uses. Texts are UTF-8.
 class FileOpenDialog

@@ -59,16 +59,10 @@ void restoreCurrentFolder(const std::wstring &folder)
 
 std::wstring patternsOf(const std::wstring &filterText)
 {
-    std::wstring patterns;
-    size_t start = 0;
-    while (start < filterText.size()) {
-        const size_t end = std::min(filterText.find(L' ', start), filterText.size());
-        const std::wstring word = filterText.substr(start, end - start);
-        if (word.find_first_of(L"*?") != std::wstring::npos)
-            patterns += (patterns.empty() ? L"" : L";") + word;
-        start = end + 1;
-    }
-    return patterns.empty() ? L"*" : patterns;
+    std::string patterns;
+    for (const std::string &word : wildcardWords(utf8FromWide(filterText)))
+        patterns += (patterns.empty() ? "" : ";") + word;
+    return patterns.empty() ? L"*" : wideFromUtf8(patterns);
 }
 
 std::wstring withDefaultExt(const std::wstring &fileName, const std::wstring &defaultExt)

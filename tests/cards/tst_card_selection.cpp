@@ -117,3 +117,24 @@ TEST_CASE("a cancel still yields the dialog's file name")
     CHECK(browseForCard(dialog, vgsCardSettings()) == "*.mem");
     CHECK(browseForCard(dialog, psemuCardSettings()) == "*.mcr");
 }
+
+TEST_CASE("a filter text's wildcard words are the patterns its files are listed by")
+{
+    struct Case
+    {
+        std::string filterText;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+            {"*.mem [VGS MemoryCard File]", {"*.mem"}},
+            {"*.mcr [Psemu MemoryCard File]", {"*.mcr"}},
+            {"  cards *.mem\tcard?.mcr  ", {"*.mem", "card?.mcr"}},
+            {"karte-ä*.mem", {"karte-ä*.mem"}},
+            {"VGS MemoryCard File", {}},
+            {"", {}},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.filterText);
+        CHECK(wildcardWords(c.filterText) == c.words);
+    }
+}
