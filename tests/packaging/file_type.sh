@@ -80,7 +80,7 @@ done
 # Open With offers Tarvelo for a card; being the type's one handler, it is also the program a
 # double-click starts.
 handlers=$("${in_prefix[@]}" gio mime "$card_type")
-grep -qx "Default application for “$card_type”: $app_id.desktop" <<<"$handlers" \
+[[ "$(sed -n 's/^Default application for .*: //p' <<<"$handlers")" == "$app_id.desktop" ]] \
     || fail "Tarvelo does not open a card by default:"$'\n'"$handlers"
 sed -n '/^Registered applications:/,/^[^\t]/p' <<<"$handlers" | grep -qx $'\t'"$app_id.desktop" \
     || fail "Open With does not offer Tarvelo for a card:"$'\n'"$handlers"
