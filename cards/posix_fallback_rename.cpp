@@ -302,7 +302,9 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
     if (linkError == 0 && made == Proof::Unknown)
         made = Proof::Yes; // a link that answered success was made
     else if (linkError == 0 && made == Proof::No)
-        linkError = EEXIST; // the name it made is not the entry's now
+        // Another program's file took the name; or no name is there at all, which is an error
+        // of the file system's.
+        linkError = calls.lookAt(to, there) == 0 ? EEXIST : EIO;
     if (made == Proof::Yes)
         return byHardLink(from, to, calls, paths);
     if (made == Proof::Unknown)
