@@ -63,9 +63,9 @@ public:
     bool keepsInodeNumbers() const { return m_keepsInodeNumbers; }
 
     // Whether `to` is now a second name of the entry. By its identity where inode numbers are
-    // kept; otherwise only by the entry's link count, still at `from`, having gone up. A name
-    // that differs from the entry is no second name of it.
-    Proof secondNameAtTo() const
+    // kept; otherwise by a link that answered success, or by the entry's link count, still at
+    // `from`, having gone up. A name that differs from the entry is no second name of it.
+    Proof secondNameAtTo(bool linkAnsweredSuccess = false) const
     {
         EntryIdentity there;
         if (const int error = m_calls.lookAt(m_to, there))
@@ -74,6 +74,8 @@ public:
             return there.sameEntry(m_entry) ? Proof::Yes : Proof::No;
         if (!there.couldBeNameOf(m_entry))
             return Proof::No;
+        if (linkAnsweredSuccess)
+            return Proof::Yes;
         EntryIdentity now;
         if (m_calls.lookAt(m_from, now) == 0 && now.sameEntry(m_entry) && now.links > m_entry.links)
             return Proof::Yes;
@@ -298,10 +300,8 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
     // Another program may save a file at `to` between that look and the link: what is there
     // afterwards is the entry's only where the proof says so.
     int linkError = calls.link(from, to);
-    Proof made = paths.secondNameAtTo();
-    if (linkError == 0 && made == Proof::Unknown)
-        made = Proof::Yes; // a link that answered success was made
-    else if (linkError == 0 && made == Proof::No)
+    const Proof made = paths.secondNameAtTo(linkError == 0);
+    if (linkError == 0 && made == Proof::No)
         // Another program's file took the name; or no name is there at all, which is an error
         // of the file system's.
         linkError = calls.lookAt(to, there) == 0 ? EEXIST : EIO;

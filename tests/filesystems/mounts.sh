@@ -142,10 +142,13 @@ mount_kind() { # KIND [ro]
         # fusefat mounts read-only unless told rw+.
         fat) start_daemon fusefat -f -o "${ro:-rw+}" "$image" "$MOUNT" ;;
         ntfs) start_daemon ntfs-3g -o "no_detach${ro:+,ro}" "$image" "$MOUNT" ;;
-        ext4) start_daemon fuse2fs -f ${ro:+-o ro} "$image" "$MOUNT" ;;
-        bindfs) start_daemon bindfs -f --no-allow-other ${ro:+-r} "$MOUNT_SCRATCH/backing" "$MOUNT" ;;
+        # libfuse 3's auto_unmount: a daemon that is killed takes its mount with it.
+        ext4) start_daemon fuse2fs -f -o "auto_unmount${ro:+,ro}" "$image" "$MOUNT" ;;
+        bindfs)
+            start_daemon bindfs -f --no-allow-other -o auto_unmount ${ro:+-r} \
+                "$MOUNT_SCRATCH/backing" "$MOUNT" ;;
         sshfs)
-            start_daemon sshfs -f -F "$MOUNT_SCRATCH/ssh/config" ${ro:+-o ro} \
+            start_daemon sshfs -f -F "$MOUNT_SCRATCH/ssh/config" -o "auto_unmount${ro:+,ro}" \
                 "tarvelo-test:$MOUNT_SCRATCH/backing" "$MOUNT" ;;
     esac
 }
