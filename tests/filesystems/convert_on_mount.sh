@@ -8,7 +8,7 @@
 # case the whole folder is compared: the card's bytes are there exactly once, nothing was
 # replaced, and nothing else is there that the message does not name.
 # Prints one "result:" line per case. Ends with 77 (a skip) when a tool is missing.
-# Usage: convert_on_mount.sh KIND CONVERT_CARD     (KIND: fat, ntfs, ext4, bindfs, sshfs)
+# Usage: convert_on_mount.sh KIND CONVERT_CARD   (KIND: one of MOUNT_KINDS in mounts.sh)
 set -uo pipefail
 KIND=$1
 CONVERT=$(realpath "$2")
@@ -117,7 +117,7 @@ racer_case() { # NAME CALL
     STATUS=0
     # LeakSanitizer cannot work under ptrace.
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -qq -o "$log" -P "$TO" -e trace=statx,linkat,openat \
-        -e "inject=$call:delay_enter=1500000" "$CONVERT" "$FROM" "$TO" 2>"$SCRATCH/message" \
+        -e "inject=$call:delay_enter=3000000" "$CONVERT" "$FROM" "$TO" 2>"$SCRATCH/message" \
         >/dev/null &
     local pid=$! tries
     for ((tries = 0; tries < 400; tries++)); do
@@ -127,6 +127,8 @@ racer_case() { # NAME CALL
     done
     grep -q "^$call(" "$log" 2>/dev/null || fail "$name: the fallback never entered $call"
     mv -f "$DIR/racer.tmp" "$TO"
+    # strace ends the call's line once the call has been made: the save has to come first.
+    grep -q "^$call(.*) = " "$log" && fail "$name: the racer saved only after $call"
     wait "$pid" || STATUS=$?
     MESSAGE=$(<"$SCRATCH/message")
     # The card stays; the racer's file is the only thing at the Psemu path, which the message
@@ -144,8 +146,8 @@ if [[ "$KIND" != fat ]]; then
 else
     echo "result: $KIND | exists-symlink | n/a: no symlinks"
 fi
-if [[ "$KIND" == fat ]]; then
-    # FAT's names ignore case: another file's name in other letters, and the card's own.
+if [[ "$KIND" == fat || "$KIND" == lowntfs ]]; then
+    # Names that ignore case: another file's name in other letters, and the card's own.
     exists_case case-only-other sh -c 'printf other >CARD.MCR'
     new_case case-only-own CARD.MEM && convert \
         && check case-only-own 1 "Something already exists at \"$TO\"."* "card.mem file CARD"

@@ -1,13 +1,14 @@
 # Real FUSE mounts for the file-system tests and the benchmark, none of which needs a loop
-# device or a kernel module: a FAT, an NTFS and an ext4 image (fusefat, ntfs-3g, fuse2fs), a
-# bindfs view of a folder, and sshfs to an sshd of its own on 127.0.0.1. Sourced by bash.
+# device or a kernel module: a FAT, an NTFS and an ext4 image (fusefat, ntfs-3g, fuse2fs), the
+# NTFS image with names that ignore case (lowntfs-3g), a bindfs view of a folder, and sshfs to an
+# sshd of its own on 127.0.0.1. Sourced by bash.
 #
 # mounts_init SCRATCH sets the scratch folder (everything lives below it); mount_kind KIND [ro]
 # mounts KIND at $MOUNT, read-write or read-only; unmount_kind takes it down again;
 # mounts_cleanup (for an EXIT trap) unmounts whatever is still mounted and stops the daemons.
 # Each answers non-zero and says why on stderr when it cannot.
 
-MOUNT_KINDS=(fat ntfs ext4 bindfs sshfs)
+MOUNT_KINDS=(fat ntfs lowntfs ext4 bindfs sshfs)
 MOUNT_DAEMONS=() # pids of the FUSE daemons and of sshd, all run in the foreground
 MOUNT_POINTS=()
 
@@ -16,6 +17,7 @@ mount_tools() {
     case "$1" in
         fat) echo "fusefat mkfs.fat fusermount" ;;
         ntfs) echo "ntfs-3g mkntfs fusermount3" ;;
+        lowntfs) echo "lowntfs-3g mkntfs fusermount3" ;;
         ext4) echo "fuse2fs mke2fs fusermount3" ;;
         bindfs) echo "bindfs fusermount3" ;;
         sshfs) echo "sshfs sshd ssh ssh-keygen unshare fusermount3" ;;
@@ -127,7 +129,8 @@ prepare_kind() {
     [[ -e "$MOUNT_SCRATCH/prepared" ]] && return 0
     case "$1" in
         fat) truncate -s 32M "$image" && "$(find_tool mkfs.fat)" "$image" >/dev/null ;;
-        ntfs) truncate -s 32M "$image" && "$(find_tool mkntfs)" -F -Q -q "$image" 2>/dev/null ;;
+        ntfs | lowntfs)
+            truncate -s 32M "$image" && "$(find_tool mkntfs)" -F -Q -q "$image" 2>/dev/null ;;
         ext4) truncate -s 32M "$image" && "$(find_tool mke2fs)" -q -F -t ext4 "$image" ;;
         bindfs) mkdir -p "$MOUNT_SCRATCH/backing" ;;
         sshfs) mkdir -p "$MOUNT_SCRATCH/backing" && start_sshd ;;
@@ -142,6 +145,7 @@ mount_kind() { # KIND [ro]
         # fusefat mounts read-only unless told rw+.
         fat) start_daemon fusefat -f -o "${ro:-rw+}" "$image" "$MOUNT" ;;
         ntfs) start_daemon ntfs-3g -o "no_detach${ro:+,ro}" "$image" "$MOUNT" ;;
+        lowntfs) start_daemon lowntfs-3g -o "no_detach,ignore_case${ro:+,ro}" "$image" "$MOUNT" ;;
         # libfuse 3's auto_unmount: a daemon that is killed takes its mount with it.
         ext4) start_daemon fuse2fs -f -o "auto_unmount${ro:+,ro}" "$image" "$MOUNT" ;;
         bindfs)
