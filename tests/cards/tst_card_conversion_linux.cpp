@@ -483,8 +483,9 @@ namespace {
 
 // When another program saves its look-alike of the card at the new name: as the fallback links
 // (before the link, or right after a link that was made, before its answer), as it creates the
-// placeholder, or between the placeholder's creation and the look before the rename.
-enum class RacerMoment { AtLink, BeforeCreate, AfterCreate };
+// placeholder, between the placeholder's creation and the look before the rename, or as the
+// rename onto the placeholder is made, which then fails (EIO) without taking effect.
+enum class RacerMoment { AtLink, BeforeCreate, AfterCreate, AtRename };
 
 // The real calls, renumbering or not as FaultyCalls does, except that the link answers
 // `linkAnswer`, with or without having been made, and the racer saves at its moment.
@@ -518,6 +519,13 @@ public:
         if (m_moment == RacerMoment::AfterCreate)
             m_save();
         return error;
+    }
+    int rename(const char *from, const char *to) const override
+    {
+        if (m_moment != RacerMoment::AtRename)
+            return FileSystemCalls::rename(from, to);
+        m_save();
+        return EIO;
     }
 
 private:
@@ -570,6 +578,7 @@ TEST_CASE("the fallback takes no look-alike for the card")
     const Ends refusedAtLink{EEXIST, LeftBehind::Nothing, SecondName};
     const Ends refusedAtPlaceholder{EEXIST, LeftBehind::Nothing, Placeholder};
     const Ends placeholderTaken{EEXIST, LeftBehind::Nothing, RenameOntoPlaceholder};
+    const Ends renameFailed{EIO, LeftBehind::Nothing, RenameOntoPlaceholder};
     const Ends unknownAtLink{unknownError, LeftBehind::Nothing, SecondName};
     const auto maybe = [](int error) {
         return Ends{error, LeftBehind::MaybeSecondName, SecondName};
@@ -611,9 +620,21 @@ TEST_CASE("the fallback takes no look-alike for the card")
             {AfterCreate, "EIO", EIO, true, moved, {}},
             {AfterCreate, "an unknown error", unknownError, false, unknownAtLink, {}},
             {AfterCreate, "an unknown error", unknownError, true, moved, {}},
+            // The racer's file, where the placeholder was, is not removed by the undo.
+            {AtRename, "success", 0, false, renameFailed, {}},
+            {AtRename, "success", 0, true, moved, {}},
+            {AtRename, "EEXIST", EEXIST, false, refusedAtLink, {}},
+            {AtRename, "EEXIST", EEXIST, true, moved, {}},
+            {AtRename, "EPERM", EPERM, false, renameFailed, {}},
+            {AtRename, "EPERM", EPERM, true, moved, {}},
+            {AtRename, "EIO", EIO, false, renameFailed, {}},
+            {AtRename, "EIO", EIO, true, moved, {}},
+            {AtRename, "an unknown error", unknownError, false, unknownAtLink, {}},
+            {AtRename, "an unknown error", unknownError, true, moved, {}},
     };
     const char *const moments[] = {"at the link", "before the exclusive create",
-                                   "before the rename onto the placeholder"};
+                                   "before the rename onto the placeholder",
+                                   "at a rename onto the placeholder that fails"};
     for (const bool renumbering : {false, true}) {
         for (const Row &row : rows) {
             if (renumbering && row.linkAnswer == 0 && row.moment == AtLink)
