@@ -336,6 +336,8 @@ TEST_CASE("the fallback moves the card or undoes every step")
             {"no hard links: a placeholder folder", true, nothing, {}, 0},
             {"hard links unsupported (ENOTSUP)", false, nothing, {{"link", ENOTSUP}}, 0},
             {"hard links unimplemented (ENOSYS)", false, nothing, {{"link", ENOSYS}}, 0},
+            {"too many links (EMLINK)", false, nothing, {{"link", EMLINK}}, 0},
+            {"hard links answered by EIO, none made (rclone)", false, nothing, {{"link", EIO}}, 0},
             {"link: a file there", false, file, {}, EEXIST},
             {"link: a folder there", false, folder, {}, EEXIST},
             {"link: a dangling symlink there", false, danglingSymlink, {}, EEXIST},

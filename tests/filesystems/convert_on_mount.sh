@@ -106,9 +106,11 @@ exists_case() { # NAME SETUP...: something made at the Psemu path first is left 
 
 # A look-alike of the card waits beside it, and is renamed onto the Psemu path as soon as the
 # fallback, delayed by strace, enters CALL (linkat or openat) on that path.
-racer_case() { # NAME CALL
-    local name=$1 call=$2 log=$SCRATCH/strace-$1.log
+racer_case() { # NAME CALL MESSAGE ({from} and {to} in it stand for the two paths)
+    local name=$1 call=$2 message=$3 log=$SCRATCH/strace-$1.log
     new_case "$name" || return
+    message=${message//\{from\}/$FROM}
+    message=${message//\{to\}/$TO}
     head -c 131072 /dev/urandom >"$DIR/racer.tmp"
     touch -r "$FROM" "$DIR/racer.tmp"
     chmod --reference="$FROM" "$DIR/racer.tmp" 2>/dev/null
@@ -133,7 +135,7 @@ racer_case() { # NAME CALL
     MESSAGE=$(<"$SCRATCH/message")
     # The card stays; the racer's file is the only thing at the Psemu path, which the message
     # names.
-    check "$name" 1 *"\"$TO\""* "card.mcr file $racer"$'\n'"card.mem file CARD"
+    check "$name" 1 "$message" "card.mcr file $racer"$'\n'"card.mem file CARD"
 }
 
 mount_kind "$KIND" || exit 1
@@ -155,9 +157,19 @@ else
     echo "result: $KIND | case-only | n/a: names keep case"
 fi
 
-racer_case racer-at-link linkat
+# FUSE keeps no inode numbers the fallback could rely on, and these do not count links for it to
+# see: the name cannot be told apart from a second name of the card, and the message says so.
+racer_case racer-at-link linkat "Something already exists at \"{to}\". This volume cannot rename \
+without the risk of replacing, so the card was being moved in steps, and giving the card the \
+second name \"{to}\" failed: File exists. The card is still at \"{from}\". \"{to}\" may be a second \
+name of it made on the way, or another program's file: nothing the volume shows tells them \
+apart, so it was left as it is."
 # Without hard links, the fallback claims the name with a placeholder.
-[[ "$KIND" == fat ]] && racer_case racer-at-create openat
+if [[ "$KIND" == fat ]]; then
+    racer_case racer-at-create openat "Something already exists at \"{to}\". This volume cannot \
+rename without the risk of replacing, so the card was being moved in steps, and creating an empty \
+placeholder at \"{to}\" failed: File exists. The card was not touched."
+fi
 
 # Read-only: the card was put there while the mount could still be written.
 new_case read-only || exit 1
