@@ -60,8 +60,6 @@ public:
           m_keepsInodeNumbers(calls.keepsInodeNumbers(from))
     { }
 
-    bool keepsInodeNumbers() const { return m_keepsInodeNumbers; }
-
     // Whether `to` is now a second name of the entry. By its identity where inode numbers are
     // kept; otherwise by a link that answered success, or by the entry's link count, still at
     // `from`, having gone up. A name that differs from the entry is no second name of it.
@@ -307,8 +305,9 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
         linkError = calls.lookAt(to, there) == 0 ? EEXIST : EIO;
     if (made == Proof::Yes)
         return byHardLink(from, to, calls, paths);
-    if (made == Proof::Unknown)
-        return {linkError, LeftBehind::MaybeSecondName, FailedStep::SecondName};
+    if (made == Proof::Unknown) // EIO: the look at `to` failed after a link that answered success
+        return {linkError != 0 ? linkError : EIO, LeftBehind::MaybeSecondName,
+                FailedStep::SecondName};
     if (!hardLinksUnavailable(linkError))
         return {linkError, LeftBehind::Nothing, FailedStep::SecondName};
     return byPlaceholder(from, to, entry, calls, paths);
