@@ -15,12 +15,12 @@ MOUNT_POINTS=()
 # The programs KIND needs, to tell a missing tool from a failure.
 mount_tools() {
     case "$1" in
-        fat) echo "fusefat mkfs.fat fusermount" ;;
-        ntfs) echo "ntfs-3g mkntfs fusermount3" ;;
-        lowntfs) echo "lowntfs-3g mkntfs fusermount3" ;;
-        ext4) echo "fuse2fs mke2fs fusermount3" ;;
-        bindfs) echo "bindfs fusermount3" ;;
-        sshfs) echo "sshfs sshd ssh ssh-keygen unshare fusermount3" ;;
+        fat) echo "fusefat mkfs.fat" ;;
+        ntfs) echo "ntfs-3g mkntfs" ;;
+        lowntfs) echo "lowntfs-3g mkntfs" ;;
+        ext4) echo "fuse2fs mke2fs" ;;
+        bindfs) echo "bindfs" ;;
+        sshfs) echo "sshfs sshd ssh ssh-keygen unshare" ;;
     esac
 }
 
@@ -34,6 +34,8 @@ missing_tools() { # KIND: prints the missing ones
     for tool in $(mount_tools "$1"); do
         find_tool "$tool" >/dev/null || missing+=("$tool")
     done
+    # fusefat is built on libfuse 2 in Debian 12 and on libfuse 3 in Debian 13.
+    find_tool fusermount3 >/dev/null || find_tool fusermount >/dev/null || missing+=("fusermount3")
     [[ -r /dev/fuse && -w /dev/fuse ]] || missing+=("/dev/fuse")
     echo "${missing[*]}"
 }
