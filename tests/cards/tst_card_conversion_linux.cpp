@@ -508,7 +508,7 @@ public:
         if (m_moment == RacerMoment::AtLink && !m_linkMade)
             m_save();
         if (m_linkMade)
-            REQUIRE(FileSystemCalls::link(from, to) == 0);
+            REQUIRE(FaultyCalls::link(from, to) == 0);
         if (m_moment == RacerMoment::AtLink && m_linkMade)
             m_save(); // over the link just made, before its answer
         return m_linkAnswer;
@@ -517,7 +517,7 @@ public:
     {
         if (m_moment == RacerMoment::BeforeCreate)
             m_save();
-        const int error = FileSystemCalls::createFile(path, made);
+        const int error = FaultyCalls::createFile(path, made);
         if (m_moment == RacerMoment::AfterCreate)
             m_save();
         return error;
@@ -525,7 +525,7 @@ public:
     int rename(const char *from, const char *to) const override
     {
         if (m_moment != RacerMoment::AtRename)
-            return FileSystemCalls::rename(from, to);
+            return FaultyCalls::rename(from, to);
         m_save();
         return EIO;
     }
