@@ -13,16 +13,36 @@
 #include <QDir>
 #include <QScreen>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace tarvelo {
+
+namespace {
+
+// Writes `text` to `stream` and returns whether all of it got there; when not, says why on
+// standard error. Help that went nowhere must not look like help that was shown.
+bool writeAnswer(const QString &text, std::FILE *stream)
+{
+    if (text.isEmpty())
+        return true;
+    errno = 0;
+    if (std::fputs(text.toLocal8Bit().constData(), stream) >= 0 && std::fflush(stream) == 0)
+        return true;
+    std::fprintf(stderr, "tarvelo: write error: %s\n", std::strerror(errno));
+    return false;
+}
+
+} // namespace
 
 int runApplication(int argc, char **argv)
 {
     // Before the display check: help, the version and a wrong command line need no display.
     const CommandLine commandLine
             = parseCommandLine(argumentsFromMain(argc, argv), QDir::currentPath());
-    std::fputs(commandLine.standardOutput.toLocal8Bit().constData(), stdout);
+    if (!writeAnswer(commandLine.standardOutput, stdout))
+        return 2;
     std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
