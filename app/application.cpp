@@ -4,13 +4,13 @@
 #include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/message_box_error_presenter.h"
+#include "app/path_text.h"
 #include "app/platform_start_guard.h"
 #include "app/process_setup.h"
 #include "app/qt_file_open_dialog.h"
 #include "app/x11_window_state.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QScreen>
 
 #include <cerrno>
@@ -40,7 +40,7 @@ int runApplication(int argc, char **argv)
 {
     // Before the display check: help, the version and a wrong command line need no display.
     const CommandLine commandLine
-            = parseCommandLine(argumentsFromMain(argc, argv), QDir::currentPath());
+            = parseCommandLine(argumentsFromMain(argc, argv), currentFolderText());
     if (!writeAnswer(commandLine.standardOutput, stdout))
         return 2;
     std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);

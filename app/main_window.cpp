@@ -160,18 +160,18 @@ void MainWindow::returnFocusTo(QWidget *control)
 
 void MainWindow::command1Click()
 {
-    m_text2->setPath(QString::fromStdString(browseForCard(m_dialog, vgsCardSettings())));
+    m_text2->setPath(textFromPath(browseForCard(m_dialog, vgsCardSettings())));
 }
 
 void MainWindow::command2Click()
 {
-    m_text1->setPath(QString::fromStdString(browseForCard(m_dialog, psemuCardSettings())));
+    m_text1->setPath(textFromPath(browseForCard(m_dialog, psemuCardSettings())));
 }
 
 void MainWindow::command3Click()
 {
-    const auto vgsPath = cardPathFromText(m_text2->text());
-    const auto psemuPath = cardPathFromText(m_text1->text());
+    const auto vgsPath = cardPathFromText(m_text2->path());
+    const auto psemuPath = cardPathFromText(m_text1->path());
     ConvertCard(vgsPath, psemuPath);
 }
 
