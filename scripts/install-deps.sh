@@ -21,6 +21,8 @@ test_packages=(
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
     lintian devscripts
     dbus-x11 weston qt6-wayland
+    # The X server that refuses a client without its cookie (no_display.sh).
+    xauth
 )
 # The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
 # the core's tests, and Wine with its fonts on an X server for running them.

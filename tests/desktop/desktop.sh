@@ -52,12 +52,14 @@ wait_until() {
     done
 }
 
-# Starts Xvfb on a free display and, unless told "bare", openbox on it.
+# Starts Xvfb on a free display, with the options in the array XVFB_OPTIONS (none unless set),
+# and, unless told "bare", openbox on it.
+XVFB_OPTIONS=()
 start_desktop() {
     # A new file each time: the background job truncates it only once it runs.
     local displayfd_file
     displayfd_file=$(mktemp "$SCRATCH/display.XXXXXX")
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$displayfd_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp "${XVFB_OPTIONS[@]}" 3>"$displayfd_file" >/dev/null 2>&1 &
     BACKGROUND_PIDS+=($!)
     wait_until 10 test -s "$displayfd_file" || fail "Xvfb did not start"
     DISPLAY=":$(head -n1 "$displayfd_file")"
