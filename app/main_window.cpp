@@ -10,9 +10,11 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTimer>
 
 namespace tarvelo {
@@ -170,9 +172,15 @@ void MainWindow::command2Click()
 
 void MainWindow::command3Click()
 {
+    // Measured from the conversion's end: a second click that waited in the queue behind a slow
+    // conversion belongs to the same double-click.
+    if (m_sinceConversion.isValid()
+        && m_sinceConversion.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        return;
     const auto vgsPath = cardPathFromText(m_text2->path());
     const auto psemuPath = cardPathFromText(m_text1->path());
     ConvertCard(vgsPath, psemuPath);
+    m_sinceConversion.start();
 }
 
 void MainWindow::command4Click()

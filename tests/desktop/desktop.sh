@@ -167,23 +167,26 @@ window_geometry() {
         END { print x, y, w, h }'
 }
 
-# Clicks mouse button 1 at $2,$3 inside window $1.
+# Clicks mouse button 1 at $2,$3 inside window $1, $4 times in a row (once unless given), as
+# fast as a double-click.
 click_in_window() {
     local x y _
     read -r x y _ < <(window_geometry "$1")
     # No --sync: it waits for a motion, and there is none when the pointer is already there.
-    xdotool mousemove $((x + $2)) $((y + $3)) click 1
+    xdotool mousemove $((x + $2)) $((y + $3)) click --repeat "${4:-1}" --delay 80 1
 }
 
-# Clicks the middle of control $2 (Text1, Text2, Command1 to Command4) of the main window $1.
+# Clicks the middle of control $2 (Text1, Text2, Command1 to Command4) of the main window $1,
+# $3 times in a row (once unless given).
 click_control() {
+    local times=${3:-1}
     case $2 in
-        Text2) click_in_window "$1" 96 20 ;;    # 113x25 at 40,8
-        Command1) click_in_window "$1" 164 20 ;; # 25x25 at 152,8
-        Text1) click_in_window "$1" 96 52 ;;    # 113x25 at 40,40
-        Command2) click_in_window "$1" 164 52 ;; # 25x25 at 152,40
-        Command3) click_in_window "$1" 72 84 ;; # Convert: 65x25 at 40,72
-        Command4) click_in_window "$1" 136 84 ;; # Exit: 65x25 at 104,72
+        Text2) click_in_window "$1" 96 20 "$times" ;;    # 113x25 at 40,8
+        Command1) click_in_window "$1" 164 20 "$times" ;; # 25x25 at 152,8
+        Text1) click_in_window "$1" 96 52 "$times" ;;    # 113x25 at 40,40
+        Command2) click_in_window "$1" 164 52 "$times" ;; # 25x25 at 152,40
+        Command3) click_in_window "$1" 72 84 "$times" ;; # Convert: 65x25 at 40,72
+        Command4) click_in_window "$1" 136 84 "$times" ;; # Exit: 65x25 at 104,72
         *) fail "no control named '$2'" ;;
     esac
 }
