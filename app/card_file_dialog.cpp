@@ -57,14 +57,17 @@ void CardFileDialog::accept()
         filterListing(typed);
         return;
     }
-    if (!typed.contains(QLatin1Char('"'))) {
-        QFileDialog::accept();
-        return;
-    }
     const QString path = directory().absoluteFilePath(typed);
-    if (QFileInfo(path).isDir()) {
+    if (!typed.isEmpty() && QFileInfo(path).isDir()) {
+        // Qt would enter the folder and leave its name in the field, where the next name typed
+        // would run on from it.
         setDirectory(path);
         fileNameField()->clear();
+        hideCompletions();
+        return;
+    }
+    if (!typed.contains(QLatin1Char('"'))) {
+        QFileDialog::accept();
         return;
     }
     m_typedChoice = path;

@@ -11,6 +11,7 @@ namespace tarvelo {
 // - a wildcard pattern ("*.mem", "?.mcr", several joined by ';') confirmed in the field
 //   becomes the listing's filter, and the dialog stays open;
 // - a typed name is taken exactly as typed: Qt would read quotes as the bounds of several names;
+// - a folder's name confirmed in the field enters that folder and leaves the field empty;
 // - entering a folder leaves no completion list open.
 class CardFileDialog : public QFileDialog
 {

@@ -287,9 +287,25 @@ private slots:
         QCOMPARE(answer, inFolder("chosen.mcr"));
     }
 
-    void enteringAFolderLeavesNoCompletionListOpen()
+    // A folder's name typed and confirmed enters that folder, and leaves the name field empty
+    // with no completion list open: the next name typed is a name in that folder, and the first
+    // Escape closes the dialog.
+    void enteringATypedFolderLeavesNoNameAndNoCompletionList_data()
     {
-        browse(vgsCardSettings(), [&](QFileDialog &dialog) {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("then a name") << "picked"
+                                     << "cards/picked.mem";
+        QTest::newRow("then Escape") << ""
+                                     << "*.mem";
+    }
+
+    void enteringATypedFolderLeavesNoNameAndNoCompletionList()
+    {
+        QFETCH(QString, then);
+        QFETCH(QString, answer);
+        bool closedByEscape = false;
+        const QString chosen = browse(vgsCardSettings(), [&](QFileDialog &dialog) {
             QLineEdit *field = fileNameField(dialog);
             field->clear();
             QTest::keyClicks(field, "cards"); // typed, so that completion runs
@@ -299,8 +315,24 @@ private slots:
             QAbstractItemView *completions = field->completer()->popup();
             // The list opens again once the folder has been read; it must not stay open.
             listedOnceRead(dialog);
+            QTest::qWait(100);
             QTRY_VERIFY(!completions->isVisible());
+            QCOMPARE(field->text(), QString());
+            // Keys go where the window system sends them: to an open list first.
+            const auto typeKey = [field](Qt::Key key) {
+                QWidget *popup = QApplication::activePopupWidget();
+                QTest::keyClick(popup ? popup : field, key);
+            };
+            if (then.isEmpty()) {
+                typeKey(Qt::Key_Escape);
+                closedByEscape = !dialog.isVisible();
+                return;
+            }
+            QTest::keyClicks(field, then);
+            typeKey(Qt::Key_Return);
         });
+        QCOMPARE(chosen, then.isEmpty() ? answer : inFolder(answer));
+        QCOMPARE(closedByEscape, then.isEmpty());
     }
 
     void opensInTheCurrentFolderEachTimeAndNeverChangesIt()
