@@ -11,10 +11,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <functional>
 
@@ -333,6 +336,40 @@ private slots:
         });
         QCOMPARE(chosen, then.isEmpty() ? answer : inFolder(answer));
         QCOMPARE(closedByEscape, then.isEmpty());
+    }
+
+    // In the detail view, at the dialog's first size, the size, type and date columns are as
+    // wide as their headings and what they show, and all fit in the view. CTest runs this again
+    // on a screen of 192 dpi.
+    void theDetailColumnsShowWhatTheyHoldUnclipped()
+    {
+        QFile card("Memory card with a long name.mem");
+        QVERIFY(card.open(QIODevice::WriteOnly));
+        card.write(QByteArray(128 * 1024, '\0'));
+        card.close();
+        browse(vgsCardSettings(), [&](QFileDialog &dialog) {
+            auto *details = dialog.findChild<QToolButton *>(QStringLiteral("detailModeButton"));
+            QVERIFY(details);
+            details->click();
+            listedOnceRead(dialog);
+            auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+            QTRY_VERIFY(tree->isVisible());
+            const QHeaderView *header = tree->header();
+            const QAbstractItemView &view = *tree;
+            QCOMPARE(header->count(), 4);
+            for (int column = 1; column < header->count(); ++column) {
+                const QString name = view.model()->headerData(column, Qt::Horizontal).toString();
+                QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                         qPrintable(name + " clips its heading"));
+                QVERIFY2(header->sectionSize(column) >= view.sizeHintForColumn(column),
+                         qPrintable(name + " clips what it shows"));
+            }
+            QVERIFY2(header->length() <= tree->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 px of columns in %2 px at %3 dpi")
+                                        .arg(header->length())
+                                        .arg(tree->viewport()->width())
+                                        .arg(dialog.devicePixelRatio() * 96)));
+        });
     }
 
     void opensInTheCurrentFolderEachTimeAndNeverChangesIt()
