@@ -23,6 +23,8 @@ test_packages=(
     dbus-x11 weston qt6-wayland
     # The X server that refuses a client without its cookie (no_display.sh).
     xauth
+    # A private session bus with an accessibility bus, read over AT-SPI (error_box_alert.sh).
+    dbus-daemon dbus-bin at-spi2-core python3-gi
 )
 # The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
 # the core's tests, and Wine with its fonts on an X server for running them.
