@@ -73,6 +73,16 @@ start_desktop() {
     fi
 }
 
+# Starts a private session bus and points DBUS_SESSION_BUS_ADDRESS at it.
+start_session_bus() {
+    local bus_pid
+    dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$SCRATCH/bus" \
+        || fail "could not start a private bus"
+    { read -r DBUS_SESSION_BUS_ADDRESS && read -r bus_pid; } <"$SCRATCH/bus"
+    BACKGROUND_PIDS+=("$bus_pid")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
 # Starts a headless Wayland compositor (weston) and points WAYLAND_DISPLAY at it.
 start_wayland() {
     WAYLAND_DISPLAY=tarvelo-test

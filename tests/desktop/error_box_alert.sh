@@ -12,11 +12,7 @@ python=/usr/bin/python3
     || fail "python3-gi is missing (scripts/install-deps.sh test)"
 
 start_desktop
-dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$SCRATCH/bus" \
-    || fail "could not start a private bus"
-{ read -r DBUS_SESSION_BUS_ADDRESS && read -r bus_pid; } <"$SCRATCH/bus"
-BACKGROUND_PIDS+=("$bus_pid")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
 "$launcher" --launch-immediately >/dev/null 2>&1 &
 BACKGROUND_PIDS+=($!)
 wait_until 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
