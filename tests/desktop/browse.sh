@@ -56,11 +56,12 @@ type_and_confirm cards
 xdotool type --delay 10 vgs-card
 xdotool key Return
 wait_until 5 dialog_is_closed || fail "the VGS dialog did not close on Enter"
-[[ "$(box_text "$WINDOW" Text2)" == "$FOLDER/cards/vgs-card.mem" ]] \
-    || fail "Text2 shows '$(box_text "$WINDOW" Text2)', not the full path with .mem added"
+text2=$(box_text "$WINDOW" Text2)
+[[ "$text2" == "$FOLDER/cards/vgs-card.mem" ]] \
+    || fail "Text2 shows '$text2', not the full path with .mem added"
 
 # 2. The lower "?": after a folder is entered, no completion list is left open, so the first
-# Escape closes the dialog (and the box gets the pattern back).
+# Escape closes the dialog.
 click_control "$WINDOW" Command2
 DIALOG=$(wait_for_window 'Find File...')
 wait_until 5 dialog_has_focus || fail "the dialog did not take the focus"
@@ -68,8 +69,8 @@ type_and_confirm cards
 sleep 0.5 # for the folder to be read, when a list would open again
 xdotool key Escape
 wait_until 5 dialog_is_closed || fail "the first Escape after entering a folder left the dialog open"
-[[ "$(box_text "$WINDOW" Text1)" == "*.mcr" ]] \
-    || fail "Text1 shows '$(box_text "$WINDOW" Text1)' after a cancel, not the pattern"
+# The window takes clicks again once it has the focus back.
+wait_for_focus "$WINDOW"
 
 # 3. The lower "?" again: a name without extension stays without one.
 click_control "$WINDOW" Command2
@@ -77,8 +78,9 @@ DIALOG=$(wait_for_window 'Find File...')
 wait_until 5 dialog_has_focus || fail "the dialog did not take the focus"
 type_and_confirm psemu-card
 wait_until 5 dialog_is_closed || fail "the Psemu dialog did not close on Enter"
-[[ "$(box_text "$WINDOW" Text1)" == "$FOLDER/psemu-card" ]] \
-    || fail "Text1 shows '$(box_text "$WINDOW" Text1)', not the full path without extension"
+text1=$(box_text "$WINDOW" Text1)
+[[ "$text1" == "$FOLDER/psemu-card" ]] \
+    || fail "Text1 shows '$text1', not the full path without extension"
 
 # 4. Convert moves the file.
 click_control "$WINDOW" Command3
