@@ -16,15 +16,15 @@ package_packages=(
     dpkg-dev file
 )
 test_packages=(
+    # The X server that refuses a client without its cookie (no_display.sh).
+    xauth
+    # A private session bus with an accessibility bus, read over AT-SPI (error_box_alert.sh).
+    dbus-daemon dbus-bin at-spi2-core python3-gi
     xvfb openbox xdotool x11-utils xclip imagemagick strace
     bindfs fuse3 libxcb-xtest0-dev locales libc-l10n
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
     lintian devscripts
     dbus-x11 weston qt6-wayland
-    # The X server that refuses a client without its cookie (no_display.sh).
-    xauth
-    # A private session bus with an accessibility bus, read over AT-SPI (error_box_alert.sh).
-    dbus-daemon dbus-bin at-spi2-core python3-gi
 )
 # The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
 # the core's tests, and Wine with its fonts on an X server for running them.
