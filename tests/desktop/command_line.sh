@@ -28,7 +28,7 @@ write_errors=(
     ">&-|Bad file descriptor"
 )
 for case in "${write_errors[@]}"; do
-    # shellcheck disable=SC2016 # the inner shell expands its own arguments
+    # The program runs with its stdout redirected so by an inner shell.
     COMMAND_LINE_RUNNER=(env -u DISPLAY -u WAYLAND_DISPLAY bash -c "exec \"\$@\" ${case%%|*}" -)
     for option in --help --version; do
         check_command_line 2 "" "tarvelo: write error: ${case#*|}" "$option"
