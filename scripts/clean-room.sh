@@ -18,7 +18,9 @@ readonly CHROOT_PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bi
 # system up to date, runs the command in the clone and leaves the result in $root/status.
 if [[ "${1:-}" == --inside ]]; then
     root=$2 command=$3 log=$4
-    in_root() { chroot "$root" /usr/bin/env -i PATH="$CHROOT_PATH" HOME=/root "$@"; }
+    # The environment of a root login on a fresh system: its locale is the one every Debian
+    # system has.
+    in_root() { chroot "$root" /usr/bin/env -i PATH="$CHROOT_PATH" HOME=/root LANG=C.UTF-8 "$@"; }
 
     # Every mount under the system, deepest first: the tests' own (FUSE, bind) and ours.
     unmount_all() {
