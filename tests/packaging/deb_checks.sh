@@ -30,7 +30,8 @@ program="$scratch/root/usr/bin/tarvelo"
 # has a stack frame large enough to need probing. Branch protection (BTI and PAC) is AArch64's;
 # Debian 13's hardening-check asks for it on every architecture.
 skips=(--nocfprotection)
-if [[ $(dpkg --print-architecture) != arm64 ]] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+if [[ $(dpkg --print-architecture) != arm64 ]] \
+    && grep -q -- --nobranchprotection <<<"$(hardening-check --help 2>&1)"; then
     skips+=(--nobranchprotection)
 fi
 hardening-check "${skips[@]}" "$program" || fail "hardening-check fails on /usr/bin/tarvelo"
