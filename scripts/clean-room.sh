@@ -43,6 +43,8 @@ if [[ "${1:-}" == --inside ]]; then
         return 0
     }
     trap 'end_leftovers; unmount_all' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
 
     mount --make-rprivate /
     for fs in proc sys dev dev/pts dev/shm; do
@@ -122,15 +124,21 @@ remove_system() {
     rm -rf --one-file-system "$work"
 }
 trap remove_system EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 started=$(date +%s)
 echo "clean-room: $suite from $mirror and $security, in $root"
-# Runs of one suite share the download cache one at a time.
+# Runs of one suite share the download cache one at a time. Whatever debootstrap mounts in the
+# new system goes with its private mount namespace, even if it fails.
 (
     flock 9
-    debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$suite" "$root" "$mirror"
+    unshare --mount debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$suite" \
+        "$root" "$mirror"
 ) 9>"$cache/debootstrap.lock" >"$work/debootstrap.log" 2>&1 \
     || { tail -n 20 "$work/debootstrap.log" >&2; echo "clean-room: debootstrap $suite failed" >&2; exit 1; }
+# Files written into the system replace what is there, never follow a link out of it.
+rm -f "$root/etc/apt/sources.list" "$root/etc/resolv.conf" "$root/usr/sbin/policy-rc.d"
 cat >"$root/etc/apt/sources.list" <<EOF
 deb $mirror $suite main
 deb $mirror $suite-updates main
@@ -164,9 +172,10 @@ fi | grep '\.deb$' | sort -u | while read -r deb; do
         break
     done
 done
-rm -rf "$cache/archives.old"
-mv "$cache/archives" "$cache/archives.old" && mv "$keep" "$cache/archives"
-rm -rf "$cache/archives.old"
+old=$(mktemp -d "$cache/archives.old.XXXXXX")
+{ mv "$cache/archives" "$old/" && mv "$keep" "$cache/archives"; } \
+    || echo "clean-room: another run is updating the package cache; this run's is not kept" >&2
+rm -rf "$old"
 
 seconds=$(($(date +%s) - started))
 result="failed (status $status)"
