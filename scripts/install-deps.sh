@@ -23,6 +23,9 @@ test_packages=(
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
     lintian devscripts
     dbus-x11 weston qt6-wayland
+    # The card's file type, as a file manager sees it: the type and application databases
+    # built in a scratch prefix, and GLib's gio to ask them.
+    shared-mime-info libglib2.0-bin
 )
 # The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
 # the core's tests, and Wine with its fonts on an X server for running them.
