@@ -14,6 +14,23 @@ set -euo pipefail
 
 readonly CHROOT_PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 
+# Runs "$@" in the background and waits for it, so that INT or TERM, which a shell takes only
+# between commands, are handed on at once; the clean-up then runs as on any other way out.
+run_interruptibly() {
+    "$@" &
+    local child=$!
+    trap 'kill -TERM "$child" 2>/dev/null; wait "$child"; exit 130' INT
+    trap 'kill -TERM "$child" 2>/dev/null; wait "$child"; exit 143' TERM
+    local status=0
+    wait "$child" || status=$?
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    return "$status"
+}
+# A signal ends the script through its EXIT trap, the clean-up.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 # Part two: inside the private mount namespace. Mounts the system's file systems, brings the
 # system up to date, runs the command in the clone and leaves the result in $root/status.
 if [[ "${1:-}" == --inside ]]; then
@@ -43,8 +60,6 @@ if [[ "${1:-}" == --inside ]]; then
         return 0
     }
     trap 'end_leftovers; unmount_all' EXIT
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
 
     mount --make-rprivate /
     for fs in proc sys dev dev/pts dev/shm; do
@@ -53,17 +68,20 @@ if [[ "${1:-}" == --inside ]]; then
     mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
 
     apt_get=(DEBIAN_FRONTEND=noninteractive apt-get -q -y -o Dpkg::Use-Pty=0)
-    in_root "${apt_get[@]}" update
-    in_root "${apt_get[@]}" dist-upgrade
-    in_root "${apt_get[@]}" install --no-install-recommends make git
+    run_interruptibly in_root "${apt_get[@]}" update
+    run_interruptibly in_root "${apt_get[@]}" dist-upgrade
+    run_interruptibly in_root "${apt_get[@]}" install --no-install-recommends make git
 
+    run_command() {
+        in_root ${CI:+CI="$CI"} ${JOBS:+JOBS="$JOBS"} \
+            bash -c 'cd /root/tarvelo && eval "$1"' clean-room "$command" </dev/null 2>&1 | tee "$log"
+    }
     status=0
-    in_root ${CI:+CI="$CI"} ${JOBS:+JOBS="$JOBS"} \
-        bash -c 'cd /root/tarvelo && eval "$1"' clean-room "$command" </dev/null 2>&1 \
-        | tee "$log" || status=$?
+    run_interruptibly run_command || status=$?
     echo "$status" >"$root/status"
     exit 0
 fi
+
 
 usage() { echo "usage: $0 SUITE [COMMAND]   (a Debian code name, e.g. bookworm or trixie)" >&2; exit 2; }
 [[ $# -ge 1 && "$1" =~ ^[a-z]+$ ]] || usage
@@ -124,19 +142,17 @@ remove_system() {
     rm -rf --one-file-system "$work"
 }
 trap remove_system EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
 
 started=$(date +%s)
 echo "clean-room: $suite from $mirror and $security, in $root"
 # Runs of one suite share the download cache one at a time. Whatever debootstrap mounts in the
 # new system goes with its private mount namespace, even if it fails.
-(
-    flock 9
-    unshare --mount debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$suite" \
-        "$root" "$mirror"
-) 9>"$cache/debootstrap.lock" >"$work/debootstrap.log" 2>&1 \
+exec 9>"$cache/debootstrap.lock"
+flock 9
+run_interruptibly unshare --mount debootstrap --variant=minbase --cache-dir="$cache/debootstrap" \
+    "$suite" "$root" "$mirror" >"$work/debootstrap.log" 2>&1 \
     || { tail -n 20 "$work/debootstrap.log" >&2; echo "clean-room: debootstrap $suite failed" >&2; exit 1; }
+exec 9>&-
 # Files written into the system replace what is there, never follow a link out of it.
 rm -f "$root/etc/apt/sources.list" "$root/etc/resolv.conf" "$root/usr/sbin/policy-rc.d"
 cat >"$root/etc/apt/sources.list" <<EOF
@@ -153,7 +169,7 @@ cp -l "$cache/archives/"*.deb "$root/var/cache/apt/archives/" 2>/dev/null \
 git clone --quiet "$repo" "$root/root/tarvelo"
 echo "clean-room: $(git -C "$root/root/tarvelo" log -1 --format='%h %s')"
 
-unshare --mount "$0" --inside "$root" "$command" "$work/command.log"
+run_interruptibly unshare --mount "$0" --inside "$root" "$command" "$work/command.log" || true
 status=$(cat "$root/status" 2>/dev/null || echo none)
 
 # The downloaded packages are kept for the next run. After a run that passed, only those of
