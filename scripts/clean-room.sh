@@ -45,7 +45,7 @@ if [[ "${1:-}" == --inside ]]; then
         while read -r target; do
             umount "$target" 2>/dev/null || umount -l "$target"
         done < <(findmnt -rn -o TARGET | awk -v root="$root" \
-            'index($0, root "/") == 1 { print length($0) " " $0 }' | sort -rn | cut -d' ' -f2-)
+            '$0 == root || index($0, root "/") == 1 { print length($0) " " $0 }' | sort -rn | cut -d' ' -f2-)
     }
     # Processes still running in the system (a test's server, wineserver, a FUSE daemon).
     end_leftovers() {
@@ -62,6 +62,9 @@ if [[ "${1:-}" == --inside ]]; then
     trap 'end_leftovers; unmount_all' EXIT
 
     mount --make-rprivate /
+    # The system's root is a mount of its own, as on a booted system, so that a test can give a
+    # mount namespace of its own a propagation of its own there.
+    mount --bind "$root" "$root"
     for fs in proc sys dev dev/pts dev/shm; do
         mount --bind "/$fs" "$root/$fs"
     done
