@@ -162,7 +162,14 @@ HWND MainWindow::create(HINSTANCE instance)
     windowClassInfo.cbSize = sizeof(windowClassInfo);
     windowClassInfo.lpfnWndProc = &MainWindow::windowProc;
     windowClassInfo.hInstance = instance;
-    windowClassInfo.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    // The program's own icon, at the sizes the system shows a window's icons in.
+    const auto programIcon = [instance](int width, int height) {
+        return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(TARVELO_PROGRAM_ICON),
+                                               IMAGE_ICON, ::GetSystemMetrics(width),
+                                               ::GetSystemMetrics(height), LR_SHARED));
+    };
+    windowClassInfo.hIcon = programIcon(SM_CXICON, SM_CYICON);
+    windowClassInfo.hIconSm = programIcon(SM_CXSMICON, SM_CYSMICON);
     windowClassInfo.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     windowClassInfo.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClassInfo.lpszClassName = windowClass;
