@@ -324,6 +324,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         // Moved to a screen of another resolution: the system proposes where the window goes.
         layOut(HIWORD(wParam), reinterpret_cast<const RECT *>(lParam));
         return 0;
+    case WM_GETOBJECT:
+        // A screen reader asks: the controls get their names before it reads them.
+        m_accessibleNames.give();
+        break;
     case WM_DESTROY:
         m_accessibleNames.clear();
         ::PostQuitMessage(m_exitStatus);

@@ -8,8 +8,9 @@ source "$(dirname "$0")/lane.sh"
 version=$4 description=$5 company=$6 copyright=$7
 
 # Every imported DLL, with all it imports in turn, loads before the window shows: the common
-# dialogs and the shell are loaded when first used. COM is there from the start for the
-# accessible names, which a screen reader asks for as the window shows. All come with Windows.
+# dialogs and the shell are loaded when first used. COM is there from the start, for the dialog
+# and for the accessible names, whose service is loaded when a screen reader first asks. All
+# come with Windows.
 start_dlls='^(kernel32|user32|gdi32|comctl32|ole32|msvcrt)\.dll$'
 imports=$(x86_64-w64-mingw32-objdump -p "$TARVELO" | sed -n 's/^\s*DLL Name: //p')
 [[ -n "$imports" ]] || fail "no imports found"

@@ -12,13 +12,7 @@ vgs_path="$(windows_scratch)\\${relative//\//\\}\\card.mem"
 ((${#vgs_path} >= 300)) || fail "the VGS path is ${#vgs_path} characters long"
 
 start_windows_tarvelo
-probe set-text "$TEXT2" "$vgs_path"
-probe set-text "$TEXT1" "$relative/card.mcr"
-click_control_number "$COMMAND3"
-wait_until 10 test -e "$SCRATCH/$relative/card.mcr" || fail "the card was not renamed"
-[[ ! -e "$SCRATCH/$relative/card.mem" ]] || fail "the VGS card is still there"
-[[ $(cat "$SCRATCH/$relative/card.mcr") == "card contents" ]] || fail "the card's contents changed"
-probe nothing-but-main || fail "a success showed a window"
+convert_by_click "$vgs_path" "$relative/card.mcr" "$relative/card.mem" "$relative/card.mcr"
 click_control_number "$COMMAND4"
 wait_for_exit
 ((EXIT_STATUS == 0)) || fail "the program ended with status $EXIT_STATUS"

@@ -21,6 +21,7 @@
 //   probe manifest FILE     the manifest resource of FILE, as it is stored
 //   probe shortcut FILE     the target and the working folder of the shortcut FILE (a .lnk)
 //   probe documents         the user's Documents folder
+//   probe accessible-names  each control's accessible name, as a screen reader asks for it
 //   probe run EXE ARG...    runs EXE with no standard handles and no console, as a shortcut
 //                           starts it, and ends with its exit status
 #include "cards/utf8_path.h"
@@ -29,6 +30,7 @@
 
 #include <commctrl.h>
 #include <dlgs.h>
+#include <oleacc.h>
 #include <psapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -471,6 +473,26 @@ void printDocuments()
     print(utf8(folder));
 }
 
+void printAccessibleNames()
+{
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    int number = 0;
+    for (HWND child : controlsOf(mainWindow())) {
+        IAccessible *object = nullptr;
+        BSTR name = nullptr;
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        if (FAILED(::AccessibleObjectFromWindow(child, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                                reinterpret_cast<void **>(&object))))
+            fail("control " + std::to_string(number + 1) + " has no accessible object");
+        object->get_accName(self, &name);
+        print(std::to_string(++number) + " " + inQuotes(name ? name : L""));
+        ::SysFreeString(name);
+        object->Release();
+    }
+}
+
 // Runs `program` with `arguments` as Explorer starts a program: no standard handles, no console.
 int runWithoutHandles(int count, wchar_t **arguments)
 {
@@ -547,6 +569,8 @@ int wmain(int argc, wchar_t **argv)
         printShortcut(argv[2]);
     else if (command == "documents")
         printDocuments();
+    else if (command == "accessible-names")
+        printAccessibleNames();
     else if (command == "run" && argc > 2)
         return runWithoutHandles(argc - 2, argv + 2);
     else if (command == "nothing-but-main")

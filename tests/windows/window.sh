@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window at start: its place, frame and every control's class, text, place and style, top
 # of the stacking first (which is also the tab order); the path boxes taking dropped files; the
-# focus in the Psemu path box; the common controls of version 6; and what the window manager is
+# focus in the Psemu path box; the common controls of version 6; the accessible names' service
+# loaded on a client's first question, not at start; and what the window manager is
 # told: no task-bar entry, a size that cannot change, and the program's own icon at 32 and 16
 # pixels, those of ICON (the icon the build puts into tarvelo.exe). (openbox offers to minimise any window;
 # Wine turns that down for a window without a minimise box but leaves the X window unmapped, and
@@ -28,6 +29,13 @@ focus_is "$TEXT1" || fail "the focus is in control $(probe focus), not in Text1"
 
 probe modules | grep -qi 'common-controls_6595b64144ccf1df_6\.' \
     || fail "the program does not use the common controls of version 6:"$'\n'"$(probe modules)"
+
+# The accessible names are given when a client first asks for the controls: the annotation
+# service (oleacc) is not loaded before. Wine's service keeps no names, so a client there reads
+# the controls' own texts; tst_accessible_names checks the names given.
+[[ $(probe modules) != *'\oleacc.dll'* ]] || fail "the annotation service was loaded at start"
+probe accessible-names >/dev/null
+[[ $(probe modules) == *'\oleacc.dll'* ]] || fail "a client's question did not bring in the annotation service"
 
 W=$(wait_for_window Tarvelo)
 xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR \
