@@ -1,5 +1,7 @@
 #include "windows/accessible_names.h"
 
+#include "windows/com_apartment.h"
+
 // Defines the annotation service's class, interface and property ids here, where they are used.
 #include <initguid.h>
 
@@ -10,6 +12,7 @@ namespace tarvelo {
 
 IAccPropServices *AccessibleNames::systemServices()
 {
+    joinComApartment();
     void *services = nullptr;
     if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_IAccPropServices, &services)))
