@@ -1,7 +1,5 @@
 #include "windows/accessible_names.h"
 
-#include "windows/com_apartment.h"
-
 // Defines the annotation service's class, interface and property ids here, where they are used.
 #include <initguid.h>
 
@@ -12,7 +10,6 @@ namespace tarvelo {
 
 IAccPropServices *AccessibleNames::systemServices()
 {
-    joinComApartment();
     void *services = nullptr;
     if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_IAccPropServices, &services)))

@@ -1,6 +1,5 @@
 #include "windows/common_file_open_dialog.h"
 
-#include "windows/com_apartment.h"
 #include "windows/system_function.h"
 #include "windows/wide_text.h"
 
@@ -93,7 +92,6 @@ void CommonFileOpenDialog::setDefaultExt(const std::string &defaultExt)
 
 void CommonFileOpenDialog::showOpen()
 {
-    joinComApartment();
     const CommonDialogLibrary &library = commonDialogLibrary();
     // One entry: the filter text is what the user sees, and its wildcard words pick the files.
     std::wstring filter = m_filter + L'\0' + patternsOf(m_filter) + L'\0';

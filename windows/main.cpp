@@ -5,6 +5,7 @@
 #include "windows/main_window.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <exception>
 
@@ -18,8 +19,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         return *commandLine.exitStatus;
     }
 
-    // COM, which the dialog and the accessible names use, is set up when they first need it
-    // (com_apartment.h).
+    // The dialog and the accessible names use COM, in this thread of the window.
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&classes);
 
