@@ -40,8 +40,12 @@ stop_background() {
 }
 cleanup() {
     stop_background
-    # Wine's server outlives its programs; it ends with the prefix it serves.
-    [[ -d $SCRATCH/wine ]] && WINEPREFIX="$SCRATCH/wine" wineserver -k 2>/dev/null
+    # Wine's server outlives its programs; it ends with the prefix it serves. It has mostly ended
+    # already, and under set -e a failed kill here would end the trap before the scratch folder,
+    # with its Wine prefix of some 700 MB, is removed.
+    if [[ -d $SCRATCH/wine ]]; then
+        WINEPREFIX="$SCRATCH/wine" wineserver -k 2>/dev/null || true
+    fi
     rm -rf "$SCRATCH"
 }
 trap cleanup EXIT
