@@ -67,7 +67,7 @@ build=$(wine reg query "$version_key" /v CurrentBuildNumber /reg:64 | tr -d '\r'
 set_build() {
     wine reg add "$version_key" /v CurrentBuildNumber /d "$1" /f /reg:64 >/dev/null
 }
-trap 'set_build "$build"; cleanup' EXIT
+trap 'set_build "$build" || true; cleanup' EXIT
 # Wine's installer writes no launch condition's message into its log, so the messages are read
 # from the MSI's table.
 conditions=$(table "$msi" LaunchCondition)
