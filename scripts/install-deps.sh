@@ -2,8 +2,10 @@
 # Installs the Debian packages that are missing for building (`build`), for building and
 # packaging (`package`), for all that and testing (`test`), for all that, the Windows program
 # and the benchmark (`bench`), for building and the static analysis and the fuzzer
-# (`analysis`), or for cross-building, packing and testing the Windows program under Wine
-# (`windows`). Only Debian's archive is used; nothing is downloaded from anywhere else.
+# (`analysis`), for cross-building, packing and testing the Windows program under Wine
+# (`windows`), or for scripts/clean-room.sh (`clean-room`). Only Debian's archive is used;
+# nothing is downloaded from anywhere else. Every name is one that Debian 12 and Debian 13 both
+# have.
 set -euo pipefail
 
 build_packages=(
@@ -16,11 +18,21 @@ package_packages=(
     dpkg-dev file
 )
 test_packages=(
+    # The X server that refuses a client without its cookie (no_display.sh).
+    xauth
+    # A private session bus with an accessibility bus, read over AT-SPI (error_box_alert.sh).
+    dbus-daemon dbus-bin at-spi2-core python3-gi
     xvfb openbox xdotool x11-utils xclip imagemagick strace
     bindfs fuse3 libxcb-xtest0-dev locales libc-l10n
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
     lintian devscripts
     dbus-x11 weston qt6-wayland
+    # The card's file type, as a file manager sees it: the type and application databases
+    # built in a scratch prefix, and GLib's gio to ask them.
+    shared-mime-info libglib2.0-bin
+    # The conversion on real FUSE mounts (tests/filesystems/): FAT, NTFS and ext4 images, and
+    # sshfs to an sshd of the test's own.
+    fusefat dosfstools ntfs-3g fuse2fs e2fsprogs sshfs openssh-server openssh-client util-linux
 )
 # The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
 # the core's tests, and Wine with its fonts on an X server for running them.
@@ -34,9 +46,14 @@ windows_packages=(
 bench_packages=(
     libxcb-res0-dev dbus-daemon dbus-bin at-spi2-core valgrind
 )
-# Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI.
+# Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI. libclang-rt-dev
+# is the sanitizer and libFuzzer runtime of the release's default clang.
 analysis_packages=(
-    clang-tidy cppcheck python3 clang libclang-rt-14-dev util-linux mount
+    clang-tidy cppcheck python3 clang libclang-rt-dev util-linux mount
+)
+# A fresh Debian system in a chroot, with the repository cloned into it (scripts/clean-room.sh).
+clean_room_packages=(
+    debootstrap git util-linux mount
 )
 
 case "${1:-build}" in
@@ -48,7 +65,8 @@ case "${1:-build}" in
             "${windows_packages[@]}" "${bench_packages[@]}") ;;
     analysis) wanted=("${build_packages[@]}" "${analysis_packages[@]}") ;;
     windows) wanted=("${windows_packages[@]}") ;;
-    *) echo "usage: $0 [build|package|test|bench|analysis|windows]" >&2; exit 2 ;;
+    clean-room) wanted=("${clean_room_packages[@]}") ;;
+    *) echo "usage: $0 [build|package|test|bench|analysis|windows|clean-room]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -68,4 +86,28 @@ export DEBIAN_FRONTEND=noninteractive
 # Another apt or dpkg run (a parallel build, the desktop's updater) may hold the lock: wait for it.
 lock_wait=(-o DPkg::Lock::Timeout=600)
 "${sudo[@]}" apt-get "${lock_wait[@]}" update -qq
-"${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+# openssh-server is there for the tests, which start an sshd of their own on 127.0.0.1. The
+# system's SSH service that comes with it must never run: it is installed on its own under a
+# policy-rc.d that lets no service start, and then disabled.
+others=()
+for package in "${missing[@]}"; do [[ $package == openssh-server ]] || others+=("$package"); done
+if [[ ${#others[@]} -gt 0 ]]; then
+    "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${others[@]}"
+fi
+if [[ ${#others[@]} -ne ${#missing[@]} ]]; then
+    policy=/usr/sbin/policy-rc.d
+    made_policy=false
+    if [[ ! -e $policy ]]; then
+        printf '#!/bin/sh\nexit 101\n' | "${sudo[@]}" tee "$policy" >/dev/null
+        "${sudo[@]}" chmod 755 "$policy"
+        made_policy=true
+    fi
+    status=0
+    "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends openssh-server \
+        || status=$?
+    if [[ -d /run/systemd/system ]]; then
+        "${sudo[@]}" systemctl disable --now ssh.service ssh.socket 2>/dev/null || true
+    fi
+    if $made_policy; then "${sudo[@]}" rm -f "$policy"; fi
+    exit "$status"
+fi

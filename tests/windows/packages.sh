@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The zip holds one folder with the program as built, the README for Windows users and the
 # licence. The MSI installs them into Program Files with a Start-menu entry that starts in the
-# user's Documents, and only on Windows 10 1607 or later; the installed program starts. A newer
-# version, built from the same source with a higher number, replaces it and leaves one product;
-# the older one is then refused; uninstalling leaves nothing of either.
+# user's Documents and "Open with" for .mem files, and only on Windows 10 1607 or later; the
+# installed program starts, also through Open with. A newer version, built from the same source
+# with a higher number, replaces it and leaves one product; the older one is then refused;
+# uninstalling leaves nothing of either.
 # Usage: packages.sh TARVELO_EXE SESSION PROBE_EXE ZIP MSI SOURCE_DIR VERSION UPGRADE_CODE
 source "$(dirname "$0")/lane.sh"
 zip=$4 msi=$5 source_dir=$6 version=$7 upgrade_code=$8
@@ -21,6 +22,41 @@ for topic in "Windows 10 version 1607" "Documents folder" "another program holds
     "tarvelo.exe --help" "Settings > Apps"; do
     grep -qF "$topic" "$readme" || fail "README.txt says nothing of '$topic'"
 done
+
+# "Open with" for a card: the MSI's ProgID, listed for .mem beside another program's one, which
+# keeps the default it had. KEY|NAME|TYPE DATA: a value (NAME empty for the default) under
+# Classes that the install writes.
+classes='HKLM\Software\Classes' progid=Tarvelo.VgsMemoryCard other=Another.Program.mem
+installed='"C:\Program Files\Tarvelo\tarvelo.exe"'
+open_with_values=(
+    "$progid||REG_SZ VGS memory card"
+    "$progid\DefaultIcon||REG_SZ $installed,0"
+    "$progid\shell\open\command||REG_SZ $installed \"%1\""
+    ".mem\OpenWithProgids|$progid|REG_SZ "
+)
+# What was there before and stays: the other program's.
+others_values=(
+    ".mem||REG_SZ $other"
+    ".mem\OpenWithProgids|$other|REG_SZ "
+)
+# Prints "TYPE DATA" of value $2 (the default when empty) of key $1 under Classes, or nothing.
+registry_value() {
+    local which=(/ve)
+    [[ -n $2 ]] && which=(/v "$2")
+    wine reg query "$classes\\$1" "${which[@]}" 2>/dev/null | tr -d '\r' \
+        | sed -n 's/^    .*    \(REG_[A-Z_]*\)    \(.*\)$/\1 \2/p' | grep -vxF 'REG_SZ (value not set)' || true
+}
+# Fails unless every KEY|NAME|TYPE DATA of the arguments is in the registry.
+registry_holds() {
+    local entry key name data
+    for entry in "$@"; do
+        IFS='|' read -r key name data <<<"$entry"
+        [[ "$(registry_value "$key" "$name")" == "$data" ]] \
+            || fail "$key ${name:-(default)} is '$(registry_value "$key" "$name")', not '$data'"
+    done
+}
+wine reg add "$classes\.mem" /ve /d "$other" /f >/dev/null
+wine reg add "$classes\.mem\OpenWithProgids" /v "$other" /d '' /f >/dev/null
 
 # A package for all users: Program Files and the common Start menu. Wine's installer puts the
 # entry into the user's own Start menu all the same, so either place is taken here.
@@ -102,6 +138,18 @@ click_control_number "$COMMAND4"
 wait_for_exit
 ((EXIT_STATUS == 0)) || fail "the installed program ended with status $EXIT_STATUS"
 
+registry_holds "${open_with_values[@]}" "${others_values[@]}"
+# Open with starts the installed program with the card in the VGS card path box.
+card="$SCRATCH/a card.mem"
+printf 'VgsM' >"$card"
+# Explorer starts it through the ProgID, as `start` does with /progIDOpen.
+TARVELO_ARGUMENTS=(/wait /progIDOpen "$progid" "$(winepath -w "$card")")
+TARVELO=start start_windows_tarvelo
+[[ $(probe text "$TEXT2") == "$(winepath -w "$card")" ]] || fail "Text2 holds '$(probe text "$TEXT2")'"
+click_control_number "$COMMAND4"
+wait_for_exit
+((EXIT_STATUS == 0)) || fail "the program opened with the card ended with status $EXIT_STATUS"
+
 # The same source with a higher version, as the next release would be built.
 IFS=. read -r major minor patch tweak <<<"$version"
 newer_version="$major.$minor.$((patch + 1)).$tweak"
@@ -124,6 +172,7 @@ cmp -s "$program" "$newer/tarvelo.exe" || fail "the upgrade did not put the newe
 [[ $(probe version "$(winepath -w "$program")" | head -n1 | tr -d '\r') == "file $newer_version "* ]] \
     || fail "the installed program is not version $newer_version"
 [[ $(start_menu_entries | wc -l) == 1 ]] || fail "the upgrade left $(start_menu_entries | wc -l) entries"
+registry_holds "${open_with_values[@]}" "${others_values[@]}"
 
 downgraded=0
 msiexec_logged downgrade.log /i "$msi" || downgraded=$?
@@ -134,4 +183,8 @@ msiexec_logged uninstall.log /x "$newer_msi" || fail "the MSI did not uninstall"
 [[ ! -e "$program_folder" ]] || fail "uninstalling left $(find "$program_folder")"
 [[ -z "$(start_menu_entries)" ]] || fail "uninstalling left the Start-menu entry"
 [[ -z "$(installed_products)" ]] || fail "uninstalling left in Add/Remove Programs: $(installed_products)"
-echo "PASS: the zip and the MSI hold and install the program; $newer_version upgrades $version in place"
+! wine reg query "$classes\\$progid" >/dev/null 2>&1 || fail "uninstalling left $progid"
+[[ -z "$(registry_value ".mem\OpenWithProgids" "$progid")" ]] || fail "uninstalling left $progid in .mem"
+registry_holds "${others_values[@]}"
+wine reg delete "$classes\.mem" /f >/dev/null
+echo "PASS: the zip and the MSI hold and install the program, with Open with for a card; $newer_version upgrades $version in place"
