@@ -70,8 +70,8 @@ package-windows: windows
 bench-deps:
 	scripts/install-deps.sh bench
 
-# Start-up and the file dialog against the floor program, tarvelo.exe under Wine against a bare
-# Win32 window, and a conversion against copying (see docs/performance.md).
+# Start-up and the file dialog against the floor program, tarvelo.exe under Wine against a Win32
+# window with the same controls, and a conversion against copying (see docs/performance.md).
 bench: bench-deps windows
 	cmake --preset release -DTARVELO_WERROR=$(WERROR) -DTARVELO_BENCH=ON
 	cmake --build --preset release -j $(JOBS)

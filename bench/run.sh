@@ -5,7 +5,8 @@
 # conversion against copying.
 # Usage: bench/run.sh BIN_DIR [TARVELO_EXE]   (BIN_DIR holds tarvelo, bench_floor,
 # bench_map_timer, bench_compare and bench_convert_once; `make bench` passes build/release/bin
-# and build/windows/tarvelo.exe, which is then timed under Wine against a bare Win32 window).
+# and build/windows/tarvelo.exe, which is then timed under Wine against a Win32 window with the
+# same controls).
 # RUNS sets the number of rounds (default 31), DIALOG_RUNS those of the dialog (default 21),
 # WINE_RUNS those under Wine (default 15). Exits 1 if a ratio misses its target beyond the
 # noise (the whole 95% interval above it), or tarvelo.exe its size.
@@ -20,7 +21,7 @@ WINE_RUNS=${WINE_RUNS:-15}
 TIME_TARGET=1.00
 MEMORY_TARGET=1.02
 DIALOG_TARGET=1.00
-WINE_TIME_TARGET=1.20
+WINE_TIME_TARGET=1.05
 EXE_SIZE_TARGET=$((1024 * 1024))
 ((RUNS >= 15)) || { echo "RUNS must be at least 15" >&2; exit 2; }
 ((DIALOG_RUNS >= 5)) || { echo "DIALOG_RUNS must be at least 5" >&2; exit 2; }
@@ -39,8 +40,12 @@ stop_background() {
 }
 cleanup() {
     stop_background
-    # Wine's server outlives its programs; it ends with the prefix it serves.
-    [[ -d $SCRATCH/wine ]] && WINEPREFIX="$SCRATCH/wine" wineserver -k 2>/dev/null
+    # Wine's server outlives its programs; it ends with the prefix it serves. It has mostly ended
+    # already, and under set -e a failed kill here would end the trap before the scratch folder,
+    # with its Wine prefix of some 700 MB, is removed.
+    if [[ -d $SCRATCH/wine ]]; then
+        WINEPREFIX="$SCRATCH/wine" wineserver -k 2>/dev/null || true
+    fi
     rm -rf "$SCRATCH"
 }
 trap cleanup EXIT
@@ -249,12 +254,14 @@ else
     echo "Instructions: not counted, valgrind is not installed (scripts/install-deps.sh bench)"
 fi
 
-# --- The Windows front-end under Wine, on the desktop: tarvelo.exe against a bare Win32 window
-# of the same size (bench/floor_win32.cpp), built the same way: static, stripped. ---
+# --- The Windows front-end under Wine, on the desktop: tarvelo.exe against a Win32 window of the
+# same size with the same controls (bench/floor_win32.cpp), built the same way: static,
+# stripped, with a manifest for the common controls of version 6. ---
 if [[ -n $TARVELO_EXE ]]; then
     echo
+    (cd "$BENCH_DIR" && x86_64-w64-mingw32-windres floor_win32.rc -O coff -o "$SCRATCH/floor_win32.res.o")
     x86_64-w64-mingw32-g++-posix -O2 -municode -mwindows -static -s \
-        -o "$SCRATCH/floor_win32.exe" "$BENCH_DIR/floor_win32.cpp"
+        -o "$SCRATCH/floor_win32.exe" "$BENCH_DIR/floor_win32.cpp" "$SCRATCH/floor_win32.res.o" -lcomctl32
     # A fresh prefix takes seconds to set up; one wineserver then serves every start, as on a
     # desktop where Wine has run before.
     wine_env=(WINEPREFIX="$SCRATCH/wine" WINEARCH=win64 WINEDEBUG=-all
@@ -271,12 +278,13 @@ if [[ -n $TARVELO_EXE ]]; then
         [[ "$line" =~ map_ms=([0-9.]+)\ cpu_ms=([0-9.]+)\ rss_kib=([0-9]+) ]] ||
             { echo "could not measure $1 under Wine: $line" >&2; exit 2; }
         echo "${BASH_REMATCH[1]}" >>"$SCRATCH/wine.$1.ms"
+        echo "${BASH_REMATCH[2]}" >>"$SCRATCH/wine.$1.cpu"
         echo "${BASH_REMATCH[3]}" >>"$SCRATCH/wine.$1.rss"
     }
     # One unmeasured start of each, then the rounds.
     measure_wine tarvelo
     measure_wine floor
-    rm -f "$SCRATCH"/wine.*.ms "$SCRATCH"/wine.*.rss
+    rm -f "$SCRATCH"/wine.*.ms "$SCRATCH"/wine.*.cpu "$SCRATCH"/wine.*.rss
     for ((round = 0; round < WINE_RUNS; round++)); do
         if ((round % 2)); then
             measure_wine floor; measure_wine tarvelo
@@ -284,9 +292,10 @@ if [[ -n $TARVELO_EXE ]]; then
             measure_wine tarvelo; measure_wine floor
         fi
     done
-    echo "tarvelo.exe under $(wine --version 2>/dev/null) on the desktop, $WINE_RUNS rounds, against a bare Win32 window:"
+    echo "tarvelo.exe under $(wine --version 2>/dev/null) on the desktop, $WINE_RUNS rounds, against a Win32 window with the same controls:"
     table_head ""
     compare_row "to on screen (ms)" "$SCRATCH/wine.tarvelo.ms" "$SCRATCH/wine.floor.ms" "$WINE_TIME_TARGET"
+    compare_row "CPU until then (ms)" "$SCRATCH/wine.tarvelo.cpu" "$SCRATCH/wine.floor.cpu" -
     compare_row "VmRSS (KiB)" "$SCRATCH/wine.tarvelo.rss" "$SCRATCH/wine.floor.rss" -
     size=$(stat -c %s "$TARVELO_EXE")
     if ((size <= EXE_SIZE_TARGET)); then verdict="meets <= 1 MiB"; else verdict="MISSES <= 1 MiB"; missed=1; fi

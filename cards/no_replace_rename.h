@@ -37,8 +37,9 @@ struct RenameResult
 };
 
 // Moves the entry at `from` to `to` and never replaces anything already at `to`. The paths go
-// to the system unchanged. After a failure the entry is still at `from`, and `to` is as it was
-// unless leftBehind says otherwise. Each platform has its own implementation file.
+// to the system unchanged (on Windows, one too long for the plain calls in its extended-length
+// form, extended_length_path.h). After a failure the entry is still at `from`, and `to` is as
+// it was unless leftBehind says otherwise. Each platform has its own implementation file.
 RenameResult renameWithoutReplacing(const std::filesystem::path &from,
                                     const std::filesystem::path &to);
 

@@ -1,3 +1,4 @@
+#include "cards/extended_length_path.h"
 #include "cards/no_replace_rename.h"
 #include "cards/utf8_path.h"
 
@@ -86,37 +87,36 @@ bool identityOf(const wchar_t *path, FileIdentity &identity)
 RenameResult renameWithoutReplacing(const fs::path &from, const fs::path &to)
 {
     // Without MOVEFILE_REPLACE_EXISTING nothing at `to` is replaced, and without
-    // MOVEFILE_COPY_ALLOWED a move to another volume fails instead of copying.
-    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+    // MOVEFILE_COPY_ALLOWED a move to another volume fails instead of copying. Paths longer than
+    // the plain calls take go in their extended-length form.
+    if (::MoveFileExW(extendedLengthPath(from).c_str(), extendedLengthPath(to).c_str(),
+                      MOVEFILE_WRITE_THROUGH))
         return {};
     return {errorFor(::GetLastError())};
 }
 
 int lookUpEntry(const fs::path &path)
 {
-    if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    if (::GetFileAttributesW(extendedLengthPath(path).c_str()) != INVALID_FILE_ATTRIBUTES)
         return 0;
     return errorFor(::GetLastError());
 }
 
 bool movesFolderIntoItself(const fs::path &from, const fs::path &to)
 {
-    const DWORD attributes = ::GetFileAttributesW(from.c_str());
+    const std::wstring folderPath = extendedLengthPath(from);
+    const DWORD attributes = ::GetFileAttributesW(folderPath.c_str());
     FileIdentity folder;
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)
-        || !identityOf(from.c_str(), folder))
+        || !identityOf(folderPath.c_str(), folder))
         return false;
-    const DWORD size = ::GetFullPathNameW(to.c_str(), 0, nullptr, nullptr);
-    if (size == 0)
-        return false;
-    std::wstring full(size, L'\0');
-    full.resize(::GetFullPathNameW(to.c_str(), size, full.data(), nullptr));
+    const std::wstring full = systemFullPath(to);
     // Up from the folder `to` would go into, comparing by identity rather than by spelling:
     // each folder on the way is the full path up to and with one of its separators.
     for (size_t end = full.find_last_of(L"\\/"); end != std::wstring::npos && end > 0;
          end = full.find_last_of(L"\\/", end - 1)) {
         FileIdentity up;
-        if (identityOf(full.substr(0, end + 1).c_str(), up) && up == folder)
+        if (identityOf(extendedLengthPath(full.substr(0, end + 1)).c_str(), up) && up == folder)
             return true;
     }
     return false;

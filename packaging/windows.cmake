@@ -1,13 +1,25 @@
-# `make package-windows`: tarvelo-<version>-windows-x64.zip with the program, the README and the
-# licence, and an MSI of the same (wixl, from msitools) that installs into Program Files with a
-# Start-menu entry. Both land in the build folder; every build makes them.
+# `make package-windows`: tarvelo-<version>-windows-x64.zip, one folder of that name with the
+# program, a README for Windows users and the licence, and an MSI of the same (wixl, from
+# msitools) that installs into Program Files with a Start-menu entry and upgrades an older
+# version in place. Both land in the build folder; every build makes them.
 find_program(TARVELO_WIXL wixl REQUIRED DOC "wixl, the MSI builder of msitools")
+find_program(TARVELO_MSIBUILD msibuild REQUIRED DOC "msibuild, the MSI table editor of msitools")
 
 set(package_name tarvelo-${PROJECT_VERSION}-windows-x64)
 set(TARVELO_ZIP ${CMAKE_BINARY_DIR}/${package_name}.zip)
 set(TARVELO_MSI ${CMAKE_BINARY_DIR}/${package_name}.msi)
 
-set(documents ${PROJECT_SOURCE_DIR}/README.md)
+# The installer's identity. The UpgradeCode stays the same for every version, so that a newer
+# one finds and replaces an older one; the ProductCode is made from it and the version, so it
+# changes with the version and stays the same for two builds of one version.
+set(TARVELO_UPGRADE_CODE D4F3D13D-ADC2-4F85-8730-5EB638BB6FF0)
+string(UUID TARVELO_PRODUCT_CODE NAMESPACE ${TARVELO_UPGRADE_CODE} NAME ${PROJECT_VERSION}
+    TYPE SHA1 UPPER)
+
+# The README for Windows users, with Windows line ends for every Notepad.
+set(readme ${CMAKE_CURRENT_BINARY_DIR}/README.txt)
+configure_file(README-windows.txt.in ${readme} @ONLY NEWLINE_STYLE CRLF)
+set(documents ${readme})
 set(TARVELO_LICENSE_COMPONENT "")
 set(TARVELO_LICENSE_COMPONENT_REF "")
 if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
@@ -22,27 +34,36 @@ endif()
 set(wxs ${CMAKE_CURRENT_BINARY_DIR}/tarvelo.wxs)
 configure_file(windows.wxs.in ${wxs} @ONLY)
 
+# What wixl 0.101 does not write, set with msibuild afterwards: the program's version and
+# language in the File table, which let a repair or an upgrade tell an older program from a
+# newer one, and ARPINSTALLLOCATION, the folder Add/Remove Programs shows (wixl drops the
+# custom action's type and place in the sequence), set once the folders are resolved.
+set(msi_queries
+    -q "UPDATE `File` SET `Version` = '${PROJECT_VERSION}', `Language` = '1033' WHERE `File` = 'TarveloExe'"
+    -q "INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('SetInstallLocation', 51, 'ARPINSTALLLOCATION', '[INSTALLDIR]')"
+    -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('SetInstallLocation', 1001)")
+
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/zip)
-set(staged ${TARVELO_EXECUTABLE}.exe)
-foreach(document ${documents})
-    get_filename_component(name ${document} NAME)
-    list(APPEND staged ${name})
-endforeach()
+set(folder ${stage}/${package_name})
 # Both are made from one folder holding the files as they are shipped; wixl takes the installer's
 # sources from the folder it runs in.
 add_custom_command(OUTPUT ${TARVELO_ZIP} ${TARVELO_MSI}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tarvelo> ${documents} ${stage}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tarvelo> ${documents} ${folder}
     COMMAND ${CMAKE_COMMAND} -E chdir ${stage}
-        ${CMAKE_COMMAND} -E tar cf ${TARVELO_ZIP} --format=zip -- ${staged}
-    COMMAND ${CMAKE_COMMAND} -E chdir ${stage}
+        ${CMAKE_COMMAND} -E tar cf ${TARVELO_ZIP} --format=zip -- ${package_name}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${folder}
         ${TARVELO_WIXL} --arch x64 --output ${TARVELO_MSI} ${wxs}
+    COMMAND ${TARVELO_MSIBUILD} ${TARVELO_MSI} ${msi_queries}
     DEPENDS tarvelo ${wxs} ${documents}
     COMMENT "Packing ${package_name}.zip and .msi"
     VERBATIM)
 add_custom_target(package-windows ALL DEPENDS ${TARVELO_ZIP} ${TARVELO_MSI})
 
-# For the packages' test.
+# For the packages' tests.
 set(TARVELO_ZIP ${TARVELO_ZIP} PARENT_SCOPE)
 set(TARVELO_MSI ${TARVELO_MSI} PARENT_SCOPE)
+set(TARVELO_UPGRADE_CODE ${TARVELO_UPGRADE_CODE} PARENT_SCOPE)
+set(TARVELO_DEVELOPERS "${TARVELO_DEVELOPERS}" PARENT_SCOPE)
+set(TARVELO_COPYRIGHT "${TARVELO_COPYRIGHT}" PARENT_SCOPE)

@@ -162,7 +162,14 @@ HWND MainWindow::create(HINSTANCE instance)
     windowClassInfo.cbSize = sizeof(windowClassInfo);
     windowClassInfo.lpfnWndProc = &MainWindow::windowProc;
     windowClassInfo.hInstance = instance;
-    windowClassInfo.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    // The program's own icon, at the sizes the system shows a window's icons in.
+    const auto programIcon = [instance](int width, int height) {
+        return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(TARVELO_PROGRAM_ICON),
+                                               IMAGE_ICON, ::GetSystemMetrics(width),
+                                               ::GetSystemMetrics(height), LR_SHARED));
+    };
+    windowClassInfo.hIcon = programIcon(SM_CXICON, SM_CYICON);
+    windowClassInfo.hIconSm = programIcon(SM_CXSMICON, SM_CYSMICON);
     windowClassInfo.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     windowClassInfo.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClassInfo.lpszClassName = windowClass;
@@ -317,6 +324,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         // Moved to a screen of another resolution: the system proposes where the window goes.
         layOut(HIWORD(wParam), reinterpret_cast<const RECT *>(lParam));
         return 0;
+    case WM_GETOBJECT:
+        // A screen reader asks: the controls get their names before it reads them.
+        m_accessibleNames.give();
+        break;
     case WM_DESTROY:
         m_accessibleNames.clear();
         ::PostQuitMessage(m_exitStatus);

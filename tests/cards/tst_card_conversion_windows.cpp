@@ -1,9 +1,10 @@
-// The conversion cases that need Windows' own path forms: another drive, and \\?\ paths longer
-// than MAX_PATH. Under Wine, two drive letters are one volume unless they map to folders on two
-// Linux file systems, so the other drive is given from outside (TARVELO_TEST_OTHER_VOLUME, a
-// folder on another volume); without it the case is skipped.
+// The conversion cases that need Windows' own path forms: another drive, and paths longer than
+// MAX_PATH, given with \\?\ or without. Under Wine, two drive letters are one volume unless they
+// map to folders on two Linux file systems, so the other drive is given from outside
+// (TARVELO_TEST_OTHER_VOLUME, a folder on another volume); without it the case is skipped.
 
 #include "cards/card_conversion.h"
+#include "cards/extended_length_path.h"
 #include "cards/no_replace_rename.h"
 #include "conversion_test.h"
 #include "file_state.h"
@@ -55,6 +56,71 @@ TEST_CASE("a \\\\?\\ path longer than MAX_PATH")
     REQUIRE_MESSAGE(!error, (error ? error->what() : ""));
     CHECK(entryAt(vgsPath) == "nothing");
     CHECK(readFile(psemuPath) == cardBytes);
+}
+
+// Paths too long for the plain calls get the extended-length prefix, made full first: against
+// the current folder, with / as \\ and without . and ..; others stay exactly as given.
+TEST_CASE("the extended-length form of a path")
+{
+    std::wstring current(MAX_PATH * 4, L'\0');
+    current.resize(::GetCurrentDirectoryW(DWORD(current.size()), current.data()));
+    REQUIRE(!current.empty());
+    if (current.back() != L'\\')
+        current += L'\\';
+    const std::wstring name(250, L'n');
+    const struct
+    {
+        const char *what;
+        std::wstring given;
+        std::wstring expected;
+    } cases[] = {
+            {"a short full path", L"C:\\cards\\card.mem", L"C:\\cards\\card.mem"},
+            {"a short relative path", L"cards/./card.mem", L"cards/./card.mem"},
+            {"a long full path", L"C:\\" + name + L"\\card.mem",
+             L"\\\\?\\C:\\" + name + L"\\card.mem"},
+            {"a long path with / and ..", L"C:/x/../" + name + L"/./card.mem",
+             L"\\\\?\\C:\\" + name + L"\\card.mem"},
+            {"a long share path", L"\\\\server\\share\\" + name + L"\\card.mem",
+             L"\\\\?\\UNC\\server\\share\\" + name + L"\\card.mem"},
+            {"a long relative path", name + L"\\card.mem",
+             L"\\\\?\\" + current + name + L"\\card.mem"},
+            {"a long path with the prefix", L"\\\\?\\C:\\" + name + L"\\..\\card.mem",
+             L"\\\\?\\C:\\" + name + L"\\..\\card.mem"},
+            {"a device path", L"\\\\.\\C:\\" + name, L"\\\\.\\C:\\" + name},
+    };
+    for (const auto &entry : cases) {
+        INFO(entry.what);
+        CHECK(extendedLengthPath(fs::path(entry.given)) == entry.expected);
+    }
+}
+
+// Without the prefix, a path longer than MAX_PATH converts all the same, given relative to the
+// current folder and with / as the separator. (Wine does not enforce MAX_PATH, so there this
+// shows that the extended form the path takes on its way is the right one.)
+TEST_CASE("a plain relative path longer than MAX_PATH")
+{
+    const TemporaryFolder temporary;
+    REQUIRE(temporary.isValid());
+    const fs::path previous = fs::current_path();
+    fs::current_path(temporary.path());
+    fs::path folder;
+    for (const wchar_t letter : {L'a', L'b'}) {
+        folder /= std::wstring(150, letter);
+        REQUIRE(::CreateDirectoryW(extendedLengthPath(folder).c_str(), nullptr));
+    }
+    const fs::path vgsPath = folder.generic_wstring() + L"/card.mem";
+    const fs::path psemuPath = folder.generic_wstring() + L"/./card.mcr";
+    REQUIRE(psemuPath.native().size() > MAX_PATH);
+    writeFile(L"\\\\?\\" + (temporary.path() / folder / L"card.mem").native(), cardBytes);
+
+    const auto error = tryConvert(vgsPath, psemuPath);
+    const std::string vgsState = entryAt(extendedLengthPath(vgsPath));
+    const std::string psemuContents = readFile(extendedLengthPath(psemuPath));
+    fs::current_path(previous);
+
+    REQUIRE_MESSAGE(!error, (error ? error->what() : ""));
+    CHECK(vgsState == "nothing");
+    CHECK(psemuContents == cardBytes);
 }
 
 // A code without an errno value of its own keeps the system's words (FormatMessageW's, in

@@ -1,11 +1,11 @@
 # Compiles the generated Windows version resource with the MinGW resource compiler, turns the
 # result back into resource script and checks the version fields in it.
-# Usage: version_resource.sh RC_FILE VERSION DESCRIPTION PRODUCT_NAME
+# Usage: version_resource.sh RC_FILE VERSION DESCRIPTION PRODUCT_NAME COMPANY COPYRIGHT
 set -euo pipefail
 source "$(dirname "$0")/require.sh"
 require_commands x86_64-w64-mingw32-windres cpp
 
-rc_file=$1 version=$2 description=$3 product=$4
+rc_file=$1 version=$2 description=$3 product=$4 company=$5 copyright=$6
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-rc.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -28,6 +28,8 @@ expected=(
     "VALUE \"ProductVersion\", \"$short\""
     "VALUE \"FileDescription\", \"$description\""
     "VALUE \"ProductName\", \"$product\""
+    "VALUE \"CompanyName\", \"$company\""
+    "VALUE \"LegalCopyright\", \"Copyright (c) $copyright\""
 )
 for line in "${expected[@]}"; do
     grep -qxF "$line" <(sed 's/^ *//' "$scratch/decompiled.rc") \

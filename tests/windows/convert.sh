@@ -6,13 +6,7 @@ source "$(dirname "$0")/lane.sh"
 
 echo "card contents" >"$SCRATCH/card.mem"
 start_windows_tarvelo
-probe set-text "$TEXT2" card.mem
-probe set-text "$TEXT1" 'karta ż€.mcr'
-click_control_number "$COMMAND3"
-wait_until 10 test -e "$SCRATCH/karta ż€.mcr" || fail "the card was not renamed"
-[[ ! -e "$SCRATCH/card.mem" ]] || fail "the VGS card is still there"
-[[ $(cat "$SCRATCH/karta ż€.mcr") == "card contents" ]] || fail "the card's contents changed"
-probe nothing-but-main || fail "a success showed a window"
+convert_by_click card.mem 'karta ż€.mcr' card.mem 'karta ż€.mcr'
 [[ $(probe text "$TEXT2") == card.mem && $(probe text "$TEXT1") == 'karta ż€.mcr' ]] \
     || fail "the boxes changed: '$(probe text "$TEXT2")', '$(probe text "$TEXT1")'"
 

@@ -31,6 +31,19 @@ click_control_number() {
 # Controls by name, in the window's stacking order.
 readonly TEXT1=1 COMMAND1=2 TEXT2=3 COMMAND2=4 COMMAND3=5 COMMAND4=6
 
+# Puts $1 into the VGS path box and $2 into the Psemu one and presses Convert: the card at $3
+# (in the scratch folder, holding "card contents") must then be at $4 with the same contents,
+# and no other window may show.
+convert_by_click() {
+    probe set-text "$TEXT2" "$1"
+    probe set-text "$TEXT1" "$2"
+    click_control_number "$COMMAND3"
+    wait_until 10 test -e "$SCRATCH/$4" || fail "the card was not renamed"
+    [[ ! -e "$SCRATCH/$3" ]] || fail "the VGS card is still there"
+    [[ $(cat "$SCRATCH/$4") == "card contents" ]] || fail "the card's contents changed"
+    probe nothing-but-main || fail "a success showed a window"
+}
+
 # Succeeds if the probe's focus answer is control $1.
 focus_is() {
     [[ $(probe focus) == "$1" ]]

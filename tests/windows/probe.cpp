@@ -17,6 +17,11 @@
 //   probe modules           the DLLs loaded into the program, one path a line
 //   probe nothing-but-main  succeeds if the main window is the program's only visible window
 //   probe version FILE      the version resource of FILE: its numbers and its texts
+//   probe icons FILE        the images of FILE's first icon, one "WIDTHxHEIGHT BITS-bit" a line
+//   probe manifest FILE     the manifest resource of FILE, as it is stored
+//   probe shortcut FILE     the target and the working folder of the shortcut FILE (a .lnk)
+//   probe documents         the user's Documents folder
+//   probe accessible-names  each control's accessible name, as a screen reader asks for it
 //   probe run EXE ARG...    runs EXE with no standard handles and no console, as a shortcut
 //                           starts it, and ends with its exit status
 #include "cards/utf8_path.h"
@@ -25,10 +30,14 @@
 
 #include <commctrl.h>
 #include <dlgs.h>
+#include <oleacc.h>
 #include <psapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <fcntl.h>
 #include <io.h>
@@ -363,12 +372,124 @@ void printVersion(const wchar_t *file)
                   fixed->dwProductVersionMS >> 16, fixed->dwProductVersionMS & 0xFFFF,
                   fixed->dwProductVersionLS >> 16, fixed->dwProductVersionLS & 0xFFFF);
     print(numbers);
-    for (const wchar_t *name : {L"FileDescription", L"FileVersion", L"InternalName",
-                                L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
+    for (const wchar_t *name :
+         {L"CompanyName", L"FileDescription", L"FileVersion", L"InternalName", L"LegalCopyright",
+          L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
         wchar_t *value = nullptr;
         const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
         if (::VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void **>(&value), &size))
             print(utf8(name) + " " + inQuotes(value));
+    }
+}
+
+// FILE's resources, read as data: nothing of it runs.
+HMODULE resourcesOf(const wchar_t *file)
+{
+    HMODULE module = ::LoadLibraryExW(file, nullptr,
+                                      LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module)
+        fail("cannot read the resources of " + utf8(file));
+    return module;
+}
+
+// The bytes of resource `name` of `type`, the first one found when `name` is null.
+std::string resourceBytes(HMODULE module, const wchar_t *type, const wchar_t *name)
+{
+    if (!name)
+        ::EnumResourceNamesW(
+                module, type,
+                [](HMODULE, LPCWSTR, LPWSTR found, LONG_PTR first) -> BOOL {
+                    *reinterpret_cast<LPCWSTR *>(first) = found;
+                    return FALSE;
+                },
+                LONG_PTR(&name));
+    HRSRC resource = name ? ::FindResourceW(module, name, type) : nullptr;
+    HGLOBAL loaded = resource ? ::LoadResource(module, resource) : nullptr;
+    if (!loaded)
+        fail("no such resource");
+    return {static_cast<const char *>(::LockResource(loaded)), ::SizeofResource(module, resource)};
+}
+
+// The directory of an icon resource: a header, then one entry for each image.
+#pragma pack(push, 2)
+struct IconGroupEntry
+{
+    BYTE width; // 0 for 256
+    BYTE height;
+    BYTE colours;
+    BYTE reserved;
+    WORD planes;
+    WORD bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+void printIcons(const wchar_t *file)
+{
+    const std::string group = resourceBytes(resourcesOf(file), RT_GROUP_ICON, nullptr);
+    const size_t count = group.size() >= 6 ? *reinterpret_cast<const WORD *>(&group[4]) : 0;
+    if (group.size() < 6 + count * sizeof(IconGroupEntry))
+        fail("the icon's directory is cut short");
+    for (size_t i = 0; i < count; ++i) {
+        IconGroupEntry entry;
+        std::memcpy(&entry, &group[6 + i * sizeof(entry)], sizeof(entry));
+        print(std::to_string(entry.width ? entry.width : 256) + "x"
+              + std::to_string(entry.height ? entry.height : 256) + " "
+              + std::to_string(entry.bitCount) + "-bit");
+    }
+}
+
+void printManifest(const wchar_t *file)
+{
+    print(resourceBytes(resourcesOf(file), RT_MANIFEST, MAKEINTRESOURCEW(1)));
+}
+
+void printShortcut(const wchar_t *file)
+{
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellLinkW *link = nullptr;
+    IPersistFile *persisted = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                  reinterpret_cast<void **>(&link)))
+        || FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&persisted)))
+        || FAILED(persisted->Load(file, STGM_READ)))
+        fail("cannot read the shortcut " + utf8(file));
+    wchar_t target[MAX_PATH] = {};
+    wchar_t folder[MAX_PATH] = {};
+    link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH);
+    link->GetWorkingDirectory(folder, MAX_PATH);
+    print("target " + inQuotes(target));
+    print("folder " + inQuotes(folder));
+    persisted->Release();
+    link->Release();
+}
+
+void printDocuments()
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder)))
+        fail("no Documents folder");
+    print(utf8(folder));
+}
+
+void printAccessibleNames()
+{
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    int number = 0;
+    for (HWND child : controlsOf(mainWindow())) {
+        IAccessible *object = nullptr;
+        BSTR name = nullptr;
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        if (FAILED(::AccessibleObjectFromWindow(child, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                                reinterpret_cast<void **>(&object))))
+            fail("control " + std::to_string(number + 1) + " has no accessible object");
+        object->get_accName(self, &name);
+        print(std::to_string(++number) + " " + inQuotes(name ? name : L""));
+        ::SysFreeString(name);
+        object->Release();
     }
 }
 
@@ -440,6 +561,16 @@ int wmain(int argc, wchar_t **argv)
         printModules();
     else if (command == "version" && argc > 2)
         printVersion(argv[2]);
+    else if (command == "icons" && argc > 2)
+        printIcons(argv[2]);
+    else if (command == "manifest" && argc > 2)
+        printManifest(argv[2]);
+    else if (command == "shortcut" && argc > 2)
+        printShortcut(argv[2]);
+    else if (command == "documents")
+        printDocuments();
+    else if (command == "accessible-names")
+        printAccessibleNames();
     else if (command == "run" && argc > 2)
         return runWithoutHandles(argc - 2, argv + 2);
     else if (command == "nothing-but-main")
