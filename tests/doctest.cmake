@@ -24,6 +24,8 @@ function(tarvelo_add_doctest name)
     target_link_libraries(${name} PRIVATE tarvelo_doctest_main doctest::doctest ${ARG_LIBRARIES})
     tarvelo_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
+    # A case that cannot run here makes the program end with 77 (tests/cards/skip.h).
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
     # Cross-built, it runs under Wine in the Windows lane's session.
     if(COMMAND tarvelo_use_wine_session)
         tarvelo_use_wine_session(TESTS ${name})

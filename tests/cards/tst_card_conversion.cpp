@@ -2,6 +2,7 @@
 #include "cards/card_conversion.h"
 #include "conversion_test.h"
 #include "file_state.h"
+#include "skip.h"
 
 #include <doctest/doctest.h>
 
@@ -164,7 +165,7 @@ void runRow(Volume volume, const Row &row)
 {
     const CardFolder cards(volume);
     if (!cards.skipReason().empty()) {
-        MESSAGE("skipped: " << cards.skipReason());
+        tarvelo::test::skipCase(cards.skipReason());
         return;
     }
     const fs::path folder = cards.path();

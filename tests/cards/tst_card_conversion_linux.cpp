@@ -7,6 +7,7 @@
 #include "cards/posix_fallback_rename.h"
 #include "conversion_test.h"
 #include "file_state.h"
+#include "skip.h"
 #include "temporary_folder.h"
 
 #include <doctest/doctest.h>
@@ -210,7 +211,7 @@ TEST_CASE("different volumes leave both files where they are")
     const TemporaryFolder shared("/dev/shm");
     REQUIRE(local.isValid());
     if (!shared.isValid()) {
-        MESSAGE("skipped: /dev/shm cannot hold a temporary folder here");
+        tarvelo::test::skipCase("/dev/shm cannot hold a temporary folder here");
         return;
     }
     struct stat localStatus = {};
@@ -218,7 +219,7 @@ TEST_CASE("different volumes leave both files where they are")
     REQUIRE(::stat(local.path().c_str(), &localStatus) == 0);
     REQUIRE(::stat(shared.path().c_str(), &sharedStatus) == 0);
     if (localStatus.st_dev == sharedStatus.st_dev) {
-        MESSAGE("skipped: /dev/shm and the temporary folder are on the same volume here");
+        tarvelo::test::skipCase("/dev/shm and the temporary folder are on the same volume here");
         return;
     }
     checkMoveToAnotherVolume(local.path(), shared.path());
@@ -247,7 +248,8 @@ TEST_CASE("access denied by a folder that refuses changes leaves both files as t
     const AccessDeniedSetUp cards;
     const LockedFolder locked(cards.folder);
     if (!locked.locked()) {
-        MESSAGE("skipped: the temporary folder's file system cannot make a folder immutable");
+        tarvelo::test::skipCase(
+                "the temporary folder's file system cannot make a folder immutable");
         return;
     }
     const auto error = tryConvert(cards.vgsPath, cards.psemuPath);
@@ -262,14 +264,15 @@ TEST_CASE("access denied by a folder that refuses changes leaves both files as t
 TEST_CASE("access denied to an unprivileged process leaves both files as they are")
 {
     if (::geteuid() != 0) {
-        MESSAGE("skipped: this process is unprivileged already: the locked-folder case covers it");
+        MESSAGE("not needed: this process is unprivileged already, and the locked-folder case "
+                "covers it");
         return;
     }
     const AccessDeniedSetUp cards;
     // The temporary folder is root's and closed to others.
     const auto result = convertAsNobody(cards.vgsPath, cards.psemuPath);
     if (const auto *reason = std::get_if<std::string>(&result)) {
-        MESSAGE("skipped: " << *reason);
+        tarvelo::test::skipCase(*reason);
         return;
     }
     CHECK(std::get<Outcome>(result) == Outcome(ConversionFailure::AccessDenied));
@@ -280,7 +283,7 @@ TEST_CASE("a read-only volume is called one")
 {
     const CardFolder cards(Volume::ReadOnlyBindfs);
     if (!cards.skipReason().empty()) {
-        MESSAGE("skipped: " << cards.skipReason());
+        tarvelo::test::skipCase(cards.skipReason());
         return;
     }
     makeCard(cards.observed());
@@ -430,7 +433,7 @@ TEST_CASE("the fallback moves the card or undoes every step")
             {
                 const CardFolder cards(place.volume);
                 if (!cards.skipReason().empty()) {
-                    MESSAGE("skipped: " << cards.skipReason());
+                    tarvelo::test::skipCase(cards.skipReason());
                     return;
                 }
                 const fs::path from = cards.path() / "card.mem";
@@ -698,7 +701,7 @@ TEST_CASE("the system's words are English whatever the locale")
     const fs::path locales = temporary.path() / "locales";
     fs::create_directory(locales);
     if (runProgram({"localedef", "-i", "de_DE", "-f", "UTF-8", locales / "de_DE.UTF-8"}) != 0) {
-        MESSAGE("skipped: localedef cannot make a German locale here");
+        tarvelo::test::skipCase("localedef cannot make a German locale here");
         return;
     }
     ::setenv("LOCPATH", locales.c_str(), 1);
@@ -708,7 +711,7 @@ TEST_CASE("the system's words are English whatever the locale")
     if (!german) {
         std::setlocale(LC_ALL, "C");
         ::unsetenv("LOCPATH");
-        MESSAGE("skipped: the system has no German words for its errors here");
+        tarvelo::test::skipCase("the system has no German words for its errors here");
         return;
     }
     // A symlink to itself on the way: the rename fails with ELOOP.

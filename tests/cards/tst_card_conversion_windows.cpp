@@ -8,6 +8,7 @@
 #include "cards/no_replace_rename.h"
 #include "conversion_test.h"
 #include "file_state.h"
+#include "skip.h"
 #include "temporary_folder.h"
 
 #include <doctest/doctest.h>
@@ -25,7 +26,7 @@ TEST_CASE("different volumes leave both files where they are")
 {
     const wchar_t *other = _wgetenv(L"TARVELO_TEST_OTHER_VOLUME");
     if (!other || !*other) {
-        MESSAGE("skipped: TARVELO_TEST_OTHER_VOLUME names no folder on another volume");
+        tarvelo::test::skipCase("TARVELO_TEST_OTHER_VOLUME names no folder on another volume");
         return;
     }
     const TemporaryFolder local;

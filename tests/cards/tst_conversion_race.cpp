@@ -2,6 +2,7 @@
 #include "cards/card_conversion.h"
 #include "cards/posix_fallback_rename.h"
 #include "file_state.h"
+#include "skip.h"
 
 #include <doctest/doctest.h>
 
@@ -181,7 +182,7 @@ TEST_CASE("nothing is replaced while another process races")
         {
             const CardFolder cards(row.volume);
             if (!cards.skipReason().empty()) {
-                MESSAGE("skipped: " << cards.skipReason());
+                tarvelo::test::skipCase(cards.skipReason());
                 return;
             }
             const fs::path vgsPath = cards.path() / "card.mem";
