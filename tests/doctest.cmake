@@ -24,6 +24,9 @@ function(tarvelo_add_doctest name)
     target_link_libraries(${name} PRIVATE tarvelo_doctest_main doctest::doctest ${ARG_LIBRARIES})
     tarvelo_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
+    # A case that cannot run here says "skipped: why" (doctest's MESSAGE): CTest counts the
+    # suite as skipped then, rather than as passed.
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "MESSAGE: skipped: ")
     # Cross-built, it runs under Wine in the Windows lane's session.
     if(COMMAND tarvelo_use_wine_session)
         tarvelo_use_wine_session(TESTS ${name})
