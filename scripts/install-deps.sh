@@ -17,7 +17,7 @@ package_packages=(
 )
 test_packages=(
     xvfb openbox xdotool x11-utils xclip imagemagick strace
-    bindfs fuse3 libxcb-xtest0-dev locales libc-l10n
+    bindfs fuse3 fusefat dosfstools libxcb-xtest0-dev locales libc-l10n
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
     lintian devscripts
     dbus-x11 weston qt6-wayland

@@ -84,7 +84,7 @@ start_wayland() {
 
 # Starts the program in the background in the scratch folder, with the arguments in the array
 # TARVELO_ARGUMENTS (none unless set); its pid is in TARVELO_PID. Its standard error goes to
-# $TARVELO_STDERR when that is set.
+# $TARVELO_STDERR when that is set. It starts in $TARVELO_FOLDER instead when that is set.
 TARVELO_ARGUMENTS=()
 start_tarvelo() {
     start_tarvelo_under
@@ -93,7 +93,7 @@ start_tarvelo() {
 # Like start_tarvelo, but runs the program under `command...` (strace, say): TARVELO_PID is
 # then that command's pid.
 start_tarvelo_under() {
-    (cd "$SCRATCH" && exec "$@" "$TARVELO" "${TARVELO_ARGUMENTS[@]}" 2>"${TARVELO_STDERR:-/dev/stderr}") &
+    (cd "${TARVELO_FOLDER:-$SCRATCH}" && exec "$@" "$TARVELO" "${TARVELO_ARGUMENTS[@]}" 2>"${TARVELO_STDERR:-/dev/stderr}") &
     TARVELO_PID=$!
     BACKGROUND_PIDS+=("$TARVELO_PID")
 }
