@@ -147,6 +147,8 @@ fs::path unquoted(const fs::path &path)
 std::string unstorableIn(const std::string &name)
 {
     for (const char c : name) {
+        if (c == '"')
+            return "holds a quotation mark";
         if (unstorable.find(c) != std::string_view::npos)
             return std::string("holds \"") + c + '"';
         if (static_cast<unsigned char>(c) < 0x20)
@@ -178,12 +180,8 @@ public:
     {
         return m_relativeTo.empty() ? path : m_relativeTo / path;
     }
-    // The folder that the last name is in, as typed ("." for a bare name).
-    fs::path folder() const
-    {
-        const fs::path folder = m_typed.parent_path();
-        return folder.empty() ? fs::path(".") : folder;
-    }
+    // The folder that the last name is in, as typed.
+    fs::path folder() const { return folderOf(m_typed); }
 
 private:
     fs::path m_typed;
@@ -272,6 +270,14 @@ std::optional<ConversionError> quoted(const Failures &failures, const CardPath &
     return failures(texts::inQuotes, path, {without, {}});
 }
 
+// Whether the last name of `path` is longer than its volume can store. Asked only where no
+// simpler reason is found: on Windows it is a question to the volume.
+bool longerThanTheVolumeTakes(const CardPath &path)
+{
+    const size_t longest = longestNameIn(path.used(path.folder()));
+    return longest > 0 && pathFromUtf8(fileNameOf(path.typed())).native().size() > longest;
+}
+
 // Why the VGS card path was refused, if a look at it tells.
 std::optional<ConversionError> vgsFault(const Failures &failures, int error)
 {
@@ -287,12 +293,10 @@ std::optional<ConversionError> vgsFault(const Failures &failures, int error)
         return namesAFolder(failures, vgs);
     if (lookUp == EACCES || lookUp == EPERM)
         return failures(texts::accessDenied, vgs);
-    const size_t longest = longestNameIn(vgs.used(vgs.folder()));
-    if (lookUp == ENAMETOOLONG || error == ENAMETOOLONG
-        || (longest > 0 && vgs.used().filename().native().size() > longest))
-        return failures(texts::nameTooLong, vgs);
     if (lookUp == EINVAL)
         return failures(texts::invalidName, vgs);
+    if (lookUp == ENAMETOOLONG || error == ENAMETOOLONG || longerThanTheVolumeTakes(vgs))
+        return failures(texts::nameTooLong, vgs);
     return failures(texts::noSuchFile, vgs);
 }
 
@@ -303,10 +307,6 @@ std::optional<ConversionError> psemuFault(const Failures &failures, int error)
     if (endsInSeparator(psemu.typed()))
         return namesAFolder(failures, psemu);
     const fs::path without = unquoted(psemu.typed());
-    const auto folderOf = [](const fs::path &path) {
-        const fs::path folder = path.parent_path();
-        return folder.empty() ? fs::path(".") : folder;
-    };
     if (auto inQuotes
         = quoted(failures, psemu,
                  !without.empty()
@@ -326,11 +326,7 @@ std::optional<ConversionError> psemuFault(const Failures &failures, int error)
             return failures(texts::folderMissing, psemu);
     }
     // The folder is there: what is wrong is the name.
-    const std::string name = fileNameOf(psemu.typed());
-    const size_t longest = longestNameIn(psemu.used(folder));
-    if (error == ENAMETOOLONG || (longest > 0 && pathFromUtf8(name).native().size() > longest))
-        return failures(texts::nameTooLong, psemu);
-    const std::string unstorableWords = unstorableIn(name);
+    const std::string unstorableWords = unstorableIn(fileNameOf(psemu.typed()));
     // A denial where access is granted is the volume's refusal of the name (fusefat's EPERM).
     const bool denied = error == EACCES || error == EPERM;
     if (!unstorableWords.empty()
@@ -338,6 +334,8 @@ std::optional<ConversionError> psemuFault(const Failures &failures, int error)
             || (mayChangeFolder(psemu.used(folder))
                 && mayChangeFolder(failures.vgs().used(failures.vgs().folder())))))
         return failures(texts::nameNotStorable, psemu, {{}, unstorableWords});
+    if (error == ENAMETOOLONG || longerThanTheVolumeTakes(psemu))
+        return failures(texts::nameTooLong, psemu);
     return std::nullopt;
 }
 

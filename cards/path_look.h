@@ -8,6 +8,13 @@ namespace tarvelo {
 // Looks that tell why a rename failed. They only look: nothing is written, and no file's
 // contents are read. Each platform has its own implementation file.
 
+// The folder that the last name of `path` is in, as written ("." for a bare name).
+inline std::filesystem::path folderOf(const std::filesystem::path &path)
+{
+    const std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
 // What a path leads to, symlinks followed.
 enum class EntryKind {
     Nothing, // nothing is there

@@ -15,12 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path folderOf(const fs::path &path)
-{
-    const fs::path folder = path.parent_path();
-    return folder.empty() ? fs::path(".") : folder;
-}
-
 // Whether `folder` lists an entry spelt exactly `name`.
 bool lists(const fs::path &folder, const std::string &name)
 {
