@@ -30,7 +30,7 @@ for option in --help --version; do
                 # A pipe whose reader has ended before the program starts.
                 exec {pipe}> >(:)
                 wait $!
-                (cd "$SCRATCH" && timeout 20 wine "$TARVELO" "$option") >&"$pipe" 2>"$SCRATCH/stderr" || status=$?
+                (cd "$SCRATCH" && timeout 20 wine "$TARVELO" "$option") 1>&"$pipe" 2>"$SCRATCH/stderr" || status=$?
                 exec {pipe}>&-
                 ;;
         esac
