@@ -342,4 +342,8 @@ for card in small large; do
 done
 rm -rf "$cards"
 
+echo
+echo "Conversion on the FUSE mounts of the file-system tests:"
+bash "$BENCH_DIR/filesystems.sh" "$BIN/bench_convert_once"
+
 exit "$missed"

@@ -390,24 +390,52 @@ ConversionError failureFor(int error, const Failures &failures)
     return failures(texts::otherFailure, vgs, {{}, systemErrorText(error)});
 }
 
-// The sentence that tells of a name this attempt made and could not remove again.
-std::string leftBehindText(LeftBehind leftBehind, const fs::path &vgsPath,
-                           const fs::path &psemuPath)
+// The sentences that tell, after a rename that had to be made in steps, which step failed and
+// for what reason in the system's words, and what that left of the card.
+std::string stepText(const RenameResult &result, const fs::path &vgsPath, const fs::path &psemuPath)
 {
-    switch (leftBehind) {
-    case LeftBehind::Nothing:
+    std::string step;
+    bool touched = false; // whether the card had a second name before the step failed
+    switch (result.step) {
+    case FailedStep::Whole:
+        return {};
+    case FailedStep::SecondName:
+        step = "giving the card the second name " + shown(psemuPath);
         break;
-    case LeftBehind::SecondName:
-        return " The card is still at " + shown(vgsPath) + ", but the second name "
-                + shown(psemuPath) + " that it was given on the way could not be removed again.";
-    case LeftBehind::EmptyFile:
-        return " An empty file made at " + shown(psemuPath)
-                + " on the way could not be removed again.";
-    case LeftBehind::EmptyFolder:
-        return " An empty folder made at " + shown(psemuPath)
-                + " on the way could not be removed again.";
+    case FailedStep::RemoveOldName:
+        step = "removing its old name " + shown(vgsPath) + " after it had been given the new one";
+        touched = true;
+        break;
+    case FailedStep::Placeholder:
+        step = "creating an empty placeholder at " + shown(psemuPath);
+        break;
+    case FailedStep::RenameOntoPlaceholder:
+        step = "renaming it onto the empty placeholder made at " + shown(psemuPath);
+        break;
     }
-    return {};
+    std::string text = " This volume cannot rename without the risk of replacing, so the card was "
+                       "being moved in steps, and "
+            + step + " failed: " + systemErrorText(result.error) + ".";
+    switch (result.leftBehind) {
+    case LeftBehind::Nothing:
+        return text
+                + (touched ? " The card is still at " + shown(vgsPath) + ", as it was."
+                           : " The card was not touched.");
+    case LeftBehind::SecondName:
+        return text + " The card is still at " + shown(vgsPath) + ", but the second name "
+                + shown(psemuPath) + " that it was given on the way could not be removed again.";
+    case LeftBehind::MaybeSecondName:
+        return text + " The card is still at " + shown(vgsPath) + ". " + shown(psemuPath)
+                + " may be a second name of it made on the way, or another program's file: "
+                  "nothing the volume shows tells them apart, so it was left as it is.";
+    case LeftBehind::EmptyFile:
+        return text + " The card is still at " + shown(vgsPath) + ", but the empty file made at "
+                + shown(psemuPath) + " on the way could not be removed again.";
+    case LeftBehind::EmptyFolder:
+        return text + " The card is still at " + shown(vgsPath) + ", but the empty folder made at "
+                + shown(psemuPath) + " on the way could not be removed again.";
+    }
+    return text;
 }
 
 } // namespace
@@ -424,10 +452,12 @@ void ConvertCard(const fs::path &vgsPath, const fs::path &psemuPath, const fs::p
     if (result.error == 0)
         return;
     const ConversionError failure = failureFor(result.error, failures);
-    if (result.leftBehind == LeftBehind::Nothing)
+    if (result.step == FailedStep::Whole)
         throw failure;
-    throw ConversionError(failure.failure(), psemuPath,
-                          failure.what() + leftBehindText(result.leftBehind, vgsPath, psemuPath));
+    // A name left at the Psemu card path is what the user has to look at first.
+    throw ConversionError(failure.failure(),
+                          result.leftBehind == LeftBehind::Nothing ? failure.path() : psemuPath,
+                          failure.what() + stepText(result, vgsPath, psemuPath));
 }
 
 } // namespace tarvelo

@@ -26,9 +26,11 @@ enum class ConversionFailure {
 };
 
 // A failed conversion. The card is still at the VGS card path, and the Psemu card path is as
-// it was before the attempt, with one exception the message tells of: where the rename had to
-// be made in steps (see ConvertCard) and a step could not be undone, the name that step made
-// at the Psemu card path is left behind, and the message names it.
+// it was before the attempt, with two exceptions the message tells of. Where the rename had to
+// be made in steps (see ConvertCard), the message names the step that failed and the system's
+// reason, and says whether the card was touched; when a name that step made at the Psemu card
+// path could not be removed again, or a name there cannot be told apart from a second name of
+// the card, it is left there and the message names it.
 class ConversionError : public std::runtime_error
 {
 public:
@@ -56,10 +58,16 @@ private:
 // Where the file system cannot rename without replacing (network file systems and some FUSE
 // ones), the rename is made in steps: a hard link at the Psemu card path and the removal of the
 // old name, or, without hard links, an empty placeholder created exclusively at the Psemu card
-// path and a rename onto it. Each step's outcome is checked by looking at both paths, and only
+// path and a rename onto it. The old name is removed only once the Psemu card path is proven to
+// be the card (by its inode, or by the card's link count), never because it looks like it; only
 // what the attempt made is ever undone. The placeholder way has one window that no POSIX call
 // closes: a program that renames a file of its own onto the Psemu card path between the
 // placeholder's creation and the rename has that file replaced by the card.
+//
+// A conversion that is interrupted there (the process killed, the volume pulled out) never
+// loses the card, but can leave it under both names (the link way), or leave an empty
+// placeholder at the Psemu card path (the placeholder way). The next conversion to that path
+// then fails because something already exists there.
 //
 // A failure's reason is looked for rather than guessed from the system's error alone: whether
 // the folder is there, a part of the path is a file, the name is too long for the volume or

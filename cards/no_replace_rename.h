@@ -11,6 +11,19 @@ enum class LeftBehind {
     SecondName, // a hard link to the entry, which therefore has both names now
     EmptyFile, // a placeholder file
     EmptyFolder, // a placeholder folder
+    // a name at the new path that may be a second name of the entry, or another program's file:
+    // nothing the system shows tells them apart, so it is left as it is
+    MaybeSecondName,
+};
+
+// Which step of a rename made in steps failed. Whole: the rename was one call, or was refused
+// before any step was tried.
+enum class FailedStep {
+    Whole,
+    SecondName, // giving the entry its new name as a second name (a hard link)
+    RemoveOldName, // removing the old name once the entry had the new one too
+    Placeholder, // creating an empty placeholder at the new name
+    RenameOntoPlaceholder, // renaming the entry onto its own placeholder
 };
 
 struct RenameResult
@@ -19,6 +32,7 @@ struct RenameResult
     // negated system error code where no errno value says the same.
     int error = 0;
     LeftBehind leftBehind = LeftBehind::Nothing;
+    FailedStep step = FailedStep::Whole;
 };
 
 // Moves the entry at `from` to `to` and never replaces anything already at `to`. The paths go

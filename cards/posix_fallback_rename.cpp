@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 #ifdef __linux__
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #endif
 #include <unistd.h>
@@ -24,93 +25,162 @@ int errorOf(int result)
 
 EntryIdentity identityOf(const struct stat &status)
 {
-    return {status.st_dev,  status.st_ino,  S_ISDIR(status.st_mode),
-            status.st_mode, status.st_size, status.st_mtim};
+    return {status.st_dev,  status.st_ino,  S_ISDIR(status.st_mode), status.st_mode,
+            status.st_size, status.st_mtim, status.st_nlink};
 }
 
 // link() answers these where the file system has no hard links, or none for this kind of entry
-// (a folder, say): then a placeholder has to claim the new name instead.
+// (a folder, say): then a placeholder has to claim the new name instead. rclone answers EIO;
+// that is taken for the same once the look after it shows that no link was made.
 bool hardLinksUnavailable(int error)
 {
     return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS
-            || error == EMLINK;
+            || error == EMLINK || error == EIO;
 }
+
+// A look-up that fails for these cannot have been preceded by a link to that name.
+bool nothingCanBeThere(int lookError)
+{
+    return lookError == ENOENT || lookError == ENOTDIR || lookError == ENAMETOOLONG
+            || lookError == ELOOP || lookError == EACCES || lookError == EINVAL;
+}
+
+enum class Proof { Yes, No, Unknown };
 
 // What the fallback sees at its two paths, looked at afresh each time it asks.
 class Paths
 {
 public:
-    Paths(const char *from, const char *to, const FileSystemCalls &calls)
-        : m_from(from), m_to(to), m_calls(calls), m_keepsInodeNumbers(calls.keepsInodeNumbers(from))
+    Paths(const char *from, const char *to, const FileSystemCalls &calls,
+          const EntryIdentity &entry)
+        : m_from(from),
+          m_to(to),
+          m_calls(calls),
+          m_entry(entry),
+          m_keepsInodeNumbers(calls.keepsInodeNumbers(from))
     { }
 
-    // Whether `path` is the placeholder this attempt made (always looked at by the one name).
-    bool is(const char *path, const EntryIdentity &identity) const
+    // Whether `to` is now a second name of the entry. By its identity where inode numbers are
+    // kept; otherwise by a link that answered success, or by the entry's link count, still at
+    // `from`, having gone up. A name that differs from the entry is no second name of it.
+    Proof secondNameAtTo(bool linkAnsweredSuccess = false) const
     {
         EntryIdentity there;
-        return m_calls.lookAt(path, there) == 0 && there.sameEntry(identity);
+        if (const int error = m_calls.lookAt(m_to, there))
+            return nothingCanBeThere(error) ? Proof::No : Proof::Unknown;
+        if (m_keepsInodeNumbers)
+            return there.sameEntry(m_entry) ? Proof::Yes : Proof::No;
+        if (!there.couldBeNameOf(m_entry))
+            return Proof::No;
+        if (linkAnsweredSuccess)
+            return Proof::Yes;
+        EntryIdentity now;
+        if (m_calls.lookAt(m_from, now) == 0 && now.sameEntry(m_entry) && now.links > m_entry.links)
+            return Proof::Yes;
+        return Proof::Unknown;
     }
-    // Whether `path` is the entry to move, by either of its names. Where the file system numbers
-    // each name of its own, a name that looks alike in every other way is taken for it.
-    bool isEntry(const char *path, const EntryIdentity &entry) const
+    // Whether `to` is the placeholder this attempt made (always looked at by the one name).
+    // Where a name's inode number is the name's own rather than the entry's (sshfs), another
+    // program's file saved there shows the same number; an empty placeholder file is still told
+    // from a card by its size.
+    bool placeholderAtTo(const EntryIdentity &placeholder) const
     {
         EntryIdentity there;
-        if (m_calls.lookAt(path, there) != 0)
+        return m_calls.lookAt(m_to, there) == 0 && there.sameEntry(placeholder)
+                && (m_keepsInodeNumbers || placeholder.folder || there.size == placeholder.size);
+    }
+    bool entryAtFrom() const
+    {
+        EntryIdentity there;
+        return m_calls.lookAt(m_from, there) == 0 && there.sameEntry(m_entry);
+    }
+    bool fromIsGone() const
+    {
+        EntryIdentity there;
+        return m_calls.lookAt(m_from, there) == ENOENT;
+    }
+    // The entry has left `from` after a step that can only have moved it to `to`: the move is
+    // done, whatever the step reported. Where inode numbers are kept, `to` shows it.
+    bool movedAfter(const EntryIdentity *placeholder = nullptr) const
+    {
+        if (!fromIsGone())
             return false;
-        return there.sameEntry(entry) || (!m_keepsInodeNumbers && there.looksAlike(entry));
-    }
-    bool isGone(const char *path) const
-    {
         EntryIdentity there;
-        return m_calls.lookAt(path, there) == ENOENT;
+        if (m_calls.lookAt(m_to, there) != 0)
+            return false;
+        if (m_keepsInodeNumbers)
+            return there.sameEntry(m_entry);
+        return there.couldBeNameOf(m_entry) || !placeholder || !placeholderAtTo(*placeholder);
     }
-    // The entry has left `from` and is at `to`: the move is done, whatever a call reported.
-    bool moved(const EntryIdentity &entry) const { return isGone(m_from) && isEntry(m_to, entry); }
 
 private:
     const char *m_from;
     const char *m_to;
     const FileSystemCalls &m_calls;
+    const EntryIdentity &m_entry;
     bool m_keepsInodeNumbers;
 };
 
-RenameResult byHardLink(const char *from, const char *to, const EntryIdentity &entry,
-                        const FileSystemCalls &calls, const Paths &paths)
+// What is left at `to` when the proof of what it is comes out as `proof`.
+LeftBehind secondNameLeft(Proof proof)
 {
+    switch (proof) {
+    case Proof::Yes:
+        return LeftBehind::SecondName;
+    case Proof::Unknown:
+        return LeftBehind::MaybeSecondName;
+    case Proof::No:
+        break;
+    }
+    return LeftBehind::Nothing;
+}
+
+// The entry has the second name `to`: the old name goes, or, failing that, the second name.
+RenameResult byHardLink(const char *from, const char *to, const FileSystemCalls &calls,
+                        const Paths &paths)
+{
+    constexpr FailedStep step = FailedStep::RemoveOldName;
     const int unlinkError = calls.unlink(from);
-    if (unlinkError == 0 || paths.moved(entry))
+    if (unlinkError == 0 || paths.movedAfter())
         return {};
-    // Our own second name goes again, but only while the entry still has its old one: without
-    // it, the name at `to` may be the entry's last.
-    if (!paths.isEntry(from, entry) || !paths.isEntry(to, entry))
-        return {unlinkError};
-    if (calls.unlink(to) != 0 && paths.isEntry(to, entry))
-        return {unlinkError, LeftBehind::SecondName};
-    return {unlinkError};
+    // Our own second name goes again, but only while the entry still has its old one (without
+    // it, the name at `to` may be the entry's last), and only once it is proven to be ours.
+    if (!paths.entryAtFrom())
+        return {unlinkError, LeftBehind::MaybeSecondName, step};
+    const Proof ours = paths.secondNameAtTo();
+    if (ours != Proof::Yes)
+        return {unlinkError, secondNameLeft(ours), step};
+    if (calls.unlink(to) == 0)
+        return {unlinkError, LeftBehind::Nothing, step};
+    return {unlinkError, secondNameLeft(paths.secondNameAtTo()), step};
 }
 
 RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity &entry,
                            const FileSystemCalls &calls, const Paths &paths)
 {
     // An exclusive create never replaces anything; the rename then only ever replaces the
-    // placeholder made here. A folder can only be renamed onto an empty folder.
+    // placeholder made here. A folder can only be renamed onto an empty folder. EEXIST: another
+    // program's file is there.
     Placeholder made;
     if (const int error = entry.folder ? calls.makeFolder(to, made) : calls.createFile(to, made))
-        return {error};
-    const EntryIdentity &placeholder = made.identity();
+        return {error, LeftBehind::Nothing, FailedStep::Placeholder};
+    const EntryIdentity placeholder = made.identity();
+    constexpr FailedStep step = FailedStep::RenameOntoPlaceholder;
     // Nothing else happens between the create and the rename.
-    if (!paths.is(to, placeholder))
-        return {EEXIST};
+    if (!paths.placeholderAtTo(placeholder))
+        return {EEXIST, LeftBehind::Nothing, step};
     made.release();
     const int renameError = calls.rename(from, to);
-    if (renameError == 0 || paths.moved(entry))
+    if (renameError == 0 || paths.movedAfter(&placeholder))
         return {};
-    if (!paths.is(to, placeholder))
-        return {renameError};
+    // The placeholder goes again only while the entry is still at `from` and the name is still
+    // the placeholder.
+    if (!paths.entryAtFrom() || !paths.placeholderAtTo(placeholder))
+        return {renameError, LeftBehind::Nothing, step};
     const int undoError = entry.folder ? calls.removeFolder(to) : calls.unlink(to);
-    if (undoError != 0 && paths.is(to, placeholder))
-        return {renameError, entry.folder ? LeftBehind::EmptyFolder : LeftBehind::EmptyFile};
-    return {renameError};
+    if (undoError != 0 && paths.placeholderAtTo(placeholder))
+        return {renameError, entry.folder ? LeftBehind::EmptyFolder : LeftBehind::EmptyFile, step};
+    return {renameError, LeftBehind::Nothing, step};
 }
 
 } // namespace
@@ -189,10 +259,27 @@ bool FileSystemCalls::keepsInodeNumbers(const char *path) const
 
 int FileSystemCalls::lookAt(const char *path, EntryIdentity &identity) const
 {
+#ifdef __linux__
+    // AT_STATX_FORCE_SYNC: FUSE answers a plain lstat from attributes it cached, whose link
+    // count can be one behind a link just made or removed.
+    struct statx status = {};
+    if (::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS,
+                &status)
+        != 0)
+        return errno;
+    identity = {makedev(status.stx_dev_major, status.stx_dev_minor),
+                status.stx_ino,
+                S_ISDIR(status.stx_mode),
+                status.stx_mode,
+                off_t(status.stx_size),
+                {status.stx_mtime.tv_sec, status.stx_mtime.tv_nsec},
+                status.stx_nlink};
+#else
     struct stat status = {};
     if (::lstat(path, &status) != 0)
         return errno;
     identity = identityOf(status);
+#endif
     return 0;
 }
 
@@ -203,20 +290,26 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
     EntryIdentity entry;
     if (const int error = calls.lookAt(from, entry))
         return {error};
-    const Paths paths(from, to, calls);
-    // Whatever is at `to` now is not ours; a link that fails but leaves the entry at `to` can
-    // then only have been made by this attempt.
+    const Paths paths(from, to, calls, entry);
     EntryIdentity there;
     if (const int error = calls.lookAt(to, there); error != ENOENT)
         return {error == 0 ? EEXIST : error};
 
+    // Another program may save a file at `to` between that look and the link: what is there
+    // afterwards is the entry's only where the proof says so.
     int linkError = calls.link(from, to);
-    if (linkError != 0 && paths.isEntry(to, entry))
-        linkError = 0;
-    if (linkError == 0)
-        return byHardLink(from, to, entry, calls, paths);
+    const Proof made = paths.secondNameAtTo(linkError == 0);
+    if (linkError == 0 && made == Proof::No)
+        // Another program's file took the name; or no name is there at all, which is an error
+        // of the file system's.
+        linkError = calls.lookAt(to, there) == 0 ? EEXIST : EIO;
+    if (made == Proof::Yes)
+        return byHardLink(from, to, calls, paths);
+    if (made == Proof::Unknown) // EIO: the look at `to` failed after a link that answered success
+        return {linkError != 0 ? linkError : EIO, LeftBehind::MaybeSecondName,
+                FailedStep::SecondName};
     if (!hardLinksUnavailable(linkError))
-        return {linkError};
+        return {linkError, LeftBehind::Nothing, FailedStep::SecondName};
     return byPlaceholder(from, to, entry, calls, paths);
 }
 

@@ -16,14 +16,17 @@ struct EntryIdentity
     mode_t mode = 0;
     off_t size = 0;
     struct timespec modified = {};
+    nlink_t links = 0;
 
     // The same entry: the same inode of the same volume.
     bool sameEntry(const EntryIdentity &other) const
     {
         return device == other.device && inode == other.inode && folder == other.folder;
     }
-    // Alike in everything a second name of the entry shows, the inode number aside.
-    bool looksAlike(const EntryIdentity &other) const
+    // Whether this could be another name of `other`, as far as everything but the inode number
+    // shows. A name that differs is certainly not one; a name that is alike is not proven to be
+    // one: another program's copy of the card, saved with its size and time, is alike too.
+    bool couldBeNameOf(const EntryIdentity &other) const
     {
         return device == other.device && folder == other.folder && mode == other.mode
                 && size == other.size && modified.tv_sec == other.modified.tv_sec
@@ -72,7 +75,9 @@ public:
     // Creates an empty folder, and holds it.
     virtual int makeFolder(const char *path, Placeholder &made) const;
     virtual int removeFolder(const char *path) const;
-    // Looks at `path` without following a final symlink.
+    // Looks at `path` without following a final symlink, asking the file system afresh where
+    // it would otherwise answer from a cache (FUSE's attributes, which can be a link count
+    // behind).
     virtual int lookAt(const char *path, EntryIdentity &identity) const;
     // Whether the file system at `path` shows one inode number for all names of an entry. Some
     // FUSE file systems (sshfs without use_ino) number each name of their own.
@@ -83,10 +88,17 @@ public:
 // that itself. Where hard links work it links `to` and unlinks `from`; otherwise it claims `to`
 // with an exclusive placeholder of the same kind as `from` and renames onto it.
 //
+// The old name is removed, and anything at `to` is removed or renamed onto, only once it is
+// proven to be the entry's second name or this attempt's placeholder. Where the file system
+// keeps inode numbers, the proof is the identity (device and inode) that lstat gave before
+// anything was done. Where it does not (FUSE), a link that answered success was made, and one
+// that answered an error was made only if the entry, still at `from`, has gained a link; a name
+// that cannot be proven either way is left as it is and told (LeftBehind::MaybeSecondName).
+//
 // A step that reports an error may still have taken effect (a reply lost on a network file
 // system), so both paths are looked at before the error is believed: when the entry has moved,
 // that is a success. An undo removes only what this attempt made, and only while the entry is
-// still at `from`; what it could not remove is told in leftBehind.
+// still at `from`; what it could not remove is told in leftBehind, the step that failed in step.
 //
 // The placeholder way has one window that no POSIX call closes: a program that renames its own
 // file onto `to` between the exclusive create and the rename has that file replaced. Nothing is

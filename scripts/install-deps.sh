@@ -17,10 +17,16 @@ package_packages=(
 )
 test_packages=(
     xvfb openbox xdotool x11-utils xclip imagemagick strace
-    bindfs fuse3 fusefat dosfstools libxcb-xtest0-dev locales libc-l10n
+    bindfs fuse3 libxcb-xtest0-dev locales libc-l10n
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
     lintian devscripts
     dbus-x11 weston qt6-wayland
+    # The card's file type, as a file manager sees it: the type and application databases
+    # built in a scratch prefix, and GLib's gio to ask them.
+    shared-mime-info libglib2.0-bin
+    # The conversion on real FUSE mounts (tests/filesystems/): FAT, NTFS and ext4 images, and
+    # sshfs to an sshd of the test's own.
+    fusefat dosfstools ntfs-3g fuse2fs e2fsprogs sshfs openssh-server openssh-client util-linux
 )
 # The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
 # the core's tests, and Wine with its fonts on an X server for running them.
@@ -69,3 +75,8 @@ export DEBIAN_FRONTEND=noninteractive
 lock_wait=(-o DPkg::Lock::Timeout=600)
 "${sudo[@]}" apt-get "${lock_wait[@]}" update -qq
 "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+# openssh-server is there for the tests, which start an sshd of their own on 127.0.0.1: where
+# this run installed it, the system's SSH service that comes with it is stopped and disabled.
+if [[ " ${missing[*]} " == *" openssh-server "* ]] && [[ -d /run/systemd/system ]]; then
+    "${sudo[@]}" systemctl disable --now ssh.service ssh.socket 2>/dev/null || true
+fi

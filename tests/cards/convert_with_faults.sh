@@ -36,7 +36,9 @@ convert TARVELO_FAKE_FS_LOST_REPLIES=1
 convert TARVELO_FAKE_FS_REFUSE_UNLINK=1
 ((STATUS == 1)) || fail "with no name removable the conversion ended with status $STATUS"
 old="$TARVELO_FAKE_FS/old.mem" new="$TARVELO_FAKE_FS/new.mcr"
-expected="Access is denied: \"$old\" cannot be moved to \"$new\". The card is still \
+expected="Access is denied: \"$old\" cannot be moved to \"$new\". This volume cannot rename \
+without the risk of replacing, so the card was being moved in steps, and removing its old name \
+\"$old\" after it had been given the new one failed: Permission denied. The card is still \
 at \"$old\", but the second name \"$new\" that it was given on the way could not be removed again."
 [[ "$ERRORS" == "$expected" ]] || fail "the message was: $ERRORS"$'\n'"expected: $expected"
 [[ $(stat -c %i "$old") == $(stat -c %i "$new") && $(cat "$old") == 'VGS card bytes' ]] \

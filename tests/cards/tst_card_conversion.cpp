@@ -30,6 +30,9 @@ struct Row
     std::string psemu;
     Outcome outcome;
     std::string message;
+    // The message goes on to tell the fallback's steps, in the system's words, which differ by
+    // the volume's version: only its beginning is checked (the steps' own tests are elsewhere).
+    bool stepsFollow = false;
 };
 
 Setup withCard(const Setup &more)
@@ -194,9 +197,10 @@ std::vector<Row> fatRows()
             {"a name the volume cannot store", false, makeCard, "card.mem", "a:b<c>.mcr",
              NameNotStorable,
              R"(The card cannot be moved to "{psemu}": this volume cannot store the name )"
-             R"("a:b<c>.mcr", since it holds ":".)"},
+             R"("a:b<c>.mcr", since it holds ":". )",
+             true},
             {"a name too long for the volume", false, makeCard, "card.mem", std::string(300, 'x'),
-             NameTooLong, R"(The name "{psemu}" is too long.)"},
+             NameTooLong, R"(The name "{psemu}" is too long. )", true},
             {"only the case of the name changed", false, makeCard, "card.mem", "CARD.MEM",
              SameEntry,
              R"(Both paths name the card itself: "{vgs}" and "{psemu}" are one file. This )"
@@ -205,6 +209,18 @@ std::vector<Row> fatRows()
     };
 }
 #endif
+
+// `tree` with each entry's inode number left out.
+Tree withoutInodeNumbers(Tree tree)
+{
+    for (auto &[name, entry] : tree) {
+        const size_t inode = entry.find("inode ");
+        const size_t end = entry.find(", ", inode);
+        if (inode != std::string::npos && end != std::string::npos)
+            entry.erase(inode, end + 2 - inode);
+    }
+    return tree;
+}
 
 void runRow(Volume volume, const Row &row)
 {
@@ -222,7 +238,12 @@ void runRow(Volume volume, const Row &row)
     };
     const fs::path vgsPath = inPrefix(row.vgs);
     const fs::path psemuPath = inPrefix(row.psemu);
-    const Tree before = treeOf(observed);
+    // fusefat numbers an entry afresh whenever the kernel has forgotten it: there the number
+    // tells nothing.
+    const auto observedTree = [&] {
+        return volume == Volume::Fat ? withoutInodeNumbers(treeOf(observed)) : treeOf(observed);
+    };
+    const Tree before = observedTree();
 
     std::optional<ConversionError> error;
     {
@@ -236,16 +257,20 @@ void runRow(Volume volume, const Row &row)
         Tree expected = before;
         expected[row.psemu] = expected.at(row.vgs);
         expected.erase(row.vgs);
-        CHECK(treeOf(observed) == expected);
+        CHECK(observedTree() == expected);
         return;
     }
     REQUIRE_MESSAGE(error, "the conversion succeeded");
     CHECK(error->failure() == *row.outcome);
-    CHECK(std::string(error->what())
-          == replaced(replaced(replaced(row.message, "{vgs}", utf8FromPath(vgsPath)), "{psemu}",
-                               utf8FromPath(psemuPath)),
-                      "{prefix}", prefix));
-    CHECK(treeOf(observed) == before);
+    const std::string message
+            = replaced(replaced(replaced(row.message, "{vgs}", utf8FromPath(vgsPath)), "{psemu}",
+                                utf8FromPath(psemuPath)),
+                       "{prefix}", prefix);
+    if (row.stepsFollow)
+        CHECK_MESSAGE(std::string(error->what()).starts_with(message), error->what());
+    else
+        CHECK(std::string(error->what()) == message);
+    CHECK(observedTree() == before);
 }
 
 } // namespace

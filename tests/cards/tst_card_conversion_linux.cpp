@@ -336,6 +336,8 @@ TEST_CASE("the fallback moves the card or undoes every step")
             {"no hard links: a placeholder folder", true, nothing, {}, 0},
             {"hard links unsupported (ENOTSUP)", false, nothing, {{"link", ENOTSUP}}, 0},
             {"hard links unimplemented (ENOSYS)", false, nothing, {{"link", ENOSYS}}, 0},
+            {"too many links (EMLINK)", false, nothing, {{"link", EMLINK}}, 0},
+            {"hard links answered by EIO, none made (rclone)", false, nothing, {{"link", EIO}}, 0},
             {"link: a file there", false, file, {}, EEXIST},
             {"link: a folder there", false, folder, {}, EEXIST},
             {"link: a dangling symlink there", false, danglingSymlink, {}, EEXIST},
@@ -477,6 +479,202 @@ TEST_CASE("the fallback does not rename onto a placeholder that was replaced")
           == EEXIST);
     CHECK(readFile(from) == cardBytes);
     CHECK(readFile(to) == "another program's file");
+}
+
+namespace {
+
+// When another program saves its look-alike of the card at the new name: as the fallback links
+// (before the link, or right after a link that was made, before its answer), as it creates the
+// placeholder, between the placeholder's creation and the look before the rename, or as the
+// rename onto the placeholder is made, which then fails (EIO) without taking effect.
+enum class RacerMoment { AtLink, BeforeCreate, AfterCreate, AtRename };
+
+// The real calls, renumbering or not as FaultyCalls does, except that the link answers
+// `linkAnswer`, with or without having been made, and the racer saves at its moment.
+class RacedCalls : public FaultyCalls
+{
+public:
+    RacedCalls(RacerMoment moment, int linkAnswer, bool linkMade, bool renumbering,
+               std::function<void()> save)
+        : FaultyCalls({}, renumbering),
+          m_moment(moment),
+          m_linkAnswer(linkAnswer),
+          m_linkMade(linkMade),
+          m_save(std::move(save))
+    { }
+
+    int link(const char *from, const char *to) const override
+    {
+        if (m_moment == RacerMoment::AtLink && !m_linkMade)
+            m_save();
+        if (m_linkMade)
+            REQUIRE(FaultyCalls::link(from, to) == 0);
+        if (m_moment == RacerMoment::AtLink && m_linkMade)
+            m_save(); // over the link just made, before its answer
+        return m_linkAnswer;
+    }
+    int createFile(const char *path, Placeholder &made) const override
+    {
+        if (m_moment == RacerMoment::BeforeCreate)
+            m_save();
+        const int error = FaultyCalls::createFile(path, made);
+        if (m_moment == RacerMoment::AfterCreate)
+            m_save();
+        return error;
+    }
+    int rename(const char *from, const char *to) const override
+    {
+        if (m_moment != RacerMoment::AtRename)
+            return FaultyCalls::rename(from, to);
+        m_save();
+        return EIO;
+    }
+
+private:
+    RacerMoment m_moment;
+    int m_linkAnswer;
+    bool m_linkMade;
+    std::function<void()> m_save;
+};
+
+// Another program's file of the card's size, mode and modification time, saved as editors save:
+// written beside `to` and renamed onto it, replacing whatever is there.
+void saveLookAlike(const fs::path &card, const fs::path &to)
+{
+    const fs::path written = to.parent_path() / "racer.tmp";
+    writeFile(written, std::string(cardBytes.size(), 'R'));
+    struct stat status = {};
+    REQUIRE(::lstat(card.c_str(), &status) == 0);
+    const struct timespec times[2] = {status.st_atim, status.st_mtim};
+    REQUIRE(::utimensat(AT_FDCWD, written.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0);
+    REQUIRE(::rename(written.c_str(), to.c_str()) == 0);
+}
+
+} // namespace
+
+// A look-alike saved at the Psemu path while the fallback runs is never taken for the card:
+// the card ends at exactly one path, the racer's file is never replaced or removed, and a name
+// that cannot be told apart from a second name of the card is reported. Each row gives how the
+// fallback ends where inode numbers are kept, and where each name has a number of its own.
+TEST_CASE("the fallback takes no look-alike for the card")
+{
+    struct Ends
+    {
+        int error; // 0: moved
+        LeftBehind left = LeftBehind::Nothing;
+        FailedStep step = FailedStep::Whole;
+    };
+    struct Row
+    {
+        RacerMoment moment;
+        const char *answer;
+        int linkAnswer;
+        bool linkMade;
+        Ends keeping;
+        std::optional<Ends> numbering; // nullopt: as where inode numbers are kept
+    };
+    using enum FailedStep;
+    using enum RacerMoment;
+    const Ends moved{0};
+    constexpr int unknownError = EBADE;
+    const Ends refusedAtLink{EEXIST, LeftBehind::Nothing, SecondName};
+    const Ends refusedAtPlaceholder{EEXIST, LeftBehind::Nothing, Placeholder};
+    const Ends placeholderTaken{EEXIST, LeftBehind::Nothing, RenameOntoPlaceholder};
+    const Ends renameFailed{EIO, LeftBehind::Nothing, RenameOntoPlaceholder};
+    const Ends unknownAtLink{unknownError, LeftBehind::Nothing, SecondName};
+    const auto maybe = [](int error) {
+        return Ends{error, LeftBehind::MaybeSecondName, SecondName};
+    };
+    // Where inode numbers are not kept, a link that answers success is taken as made: a file
+    // system that says so of a link it did not make, or a program that replaces the new name
+    // right after (as it could replace the card after any rename), is not told apart from a
+    // success. Those two rows are only where inode numbers are kept.
+    const std::vector<Row> rows = {
+            {AtLink, "success", 0, false, refusedAtLink, {}},
+            {AtLink, "success", 0, true, refusedAtLink, {}},
+            {AtLink, "EEXIST", EEXIST, false, refusedAtLink, maybe(EEXIST)},
+            {AtLink, "EEXIST", EEXIST, true, refusedAtLink, maybe(EEXIST)},
+            {AtLink, "EPERM", EPERM, false, refusedAtPlaceholder, maybe(EPERM)},
+            {AtLink, "EPERM", EPERM, true, refusedAtPlaceholder, maybe(EPERM)},
+            {AtLink, "EIO", EIO, false, refusedAtPlaceholder, maybe(EIO)},
+            {AtLink, "EIO", EIO, true, refusedAtPlaceholder, maybe(EIO)},
+            {AtLink, "an unknown error", unknownError, false, unknownAtLink, maybe(unknownError)},
+            {AtLink, "an unknown error", unknownError, true, unknownAtLink, maybe(unknownError)},
+            // A link that answered success but is not there: an error of the file system, and
+            // the placeholder way is tried.
+            {BeforeCreate, "success", 0, false, refusedAtPlaceholder, {}},
+            {BeforeCreate, "success", 0, true, moved, {}},
+            {BeforeCreate, "EEXIST", EEXIST, false, refusedAtLink, {}},
+            {BeforeCreate, "EEXIST", EEXIST, true, moved, {}},
+            {BeforeCreate, "EPERM", EPERM, false, refusedAtPlaceholder, {}},
+            {BeforeCreate, "EPERM", EPERM, true, moved, {}},
+            {BeforeCreate, "EIO", EIO, false, refusedAtPlaceholder, {}},
+            {BeforeCreate, "EIO", EIO, true, moved, {}},
+            {BeforeCreate, "an unknown error", unknownError, false, unknownAtLink, {}},
+            {BeforeCreate, "an unknown error", unknownError, true, moved, {}},
+            {AfterCreate, "success", 0, false, placeholderTaken, {}},
+            {AfterCreate, "success", 0, true, moved, {}},
+            {AfterCreate, "EEXIST", EEXIST, false, refusedAtLink, {}},
+            {AfterCreate, "EEXIST", EEXIST, true, moved, {}},
+            {AfterCreate, "EPERM", EPERM, false, placeholderTaken, {}},
+            {AfterCreate, "EPERM", EPERM, true, moved, {}},
+            {AfterCreate, "EIO", EIO, false, placeholderTaken, {}},
+            {AfterCreate, "EIO", EIO, true, moved, {}},
+            {AfterCreate, "an unknown error", unknownError, false, unknownAtLink, {}},
+            {AfterCreate, "an unknown error", unknownError, true, moved, {}},
+            // The racer's file, where the placeholder was, is not removed by the undo.
+            {AtRename, "success", 0, false, renameFailed, {}},
+            {AtRename, "success", 0, true, moved, {}},
+            {AtRename, "EEXIST", EEXIST, false, refusedAtLink, {}},
+            {AtRename, "EEXIST", EEXIST, true, moved, {}},
+            {AtRename, "EPERM", EPERM, false, renameFailed, {}},
+            {AtRename, "EPERM", EPERM, true, moved, {}},
+            {AtRename, "EIO", EIO, false, renameFailed, {}},
+            {AtRename, "EIO", EIO, true, moved, {}},
+            {AtRename, "an unknown error", unknownError, false, unknownAtLink, {}},
+            {AtRename, "an unknown error", unknownError, true, moved, {}},
+    };
+    const char *const moments[] = {"at the link", "before the exclusive create",
+                                   "before the rename onto the placeholder",
+                                   "at a rename onto the placeholder that fails"};
+    for (const bool renumbering : {false, true}) {
+        for (const Row &row : rows) {
+            if (renumbering && row.linkAnswer == 0 && row.moment == AtLink)
+                continue;
+            const Ends ends = renumbering ? row.numbering.value_or(row.keeping) : row.keeping;
+            const std::string name = std::string(renumbering ? "names numbered each their own"
+                                                             : "inode numbers kept")
+                    + ", look-alike " + moments[int(row.moment)] + ", link answered " + row.answer
+                    + (row.linkMade ? ", made" : ", not made");
+            SUBCASE(name.c_str())
+            {
+                const TemporaryFolder temporary;
+                REQUIRE(temporary.isValid());
+                makeCard(temporary.path());
+                const fs::path from = temporary.path() / "card.mem";
+                const fs::path to = temporary.path() / "card.mcr";
+                const std::string card = entryAt(from);
+                std::string racersFile; // what the racer saved, once it has
+                const RacedCalls calls(row.moment, row.linkAnswer, row.linkMade, renumbering, [&] {
+                    saveLookAlike(from, to);
+                    racersFile = entryAt(to);
+                });
+
+                const RenameResult result
+                        = renameByLinkOrPlaceholder(from.c_str(), to.c_str(), calls);
+
+                CHECK(result.error == ends.error);
+                CHECK(result.leftBehind == ends.left);
+                CHECK(result.step == ends.step);
+                // The card at exactly one name, as it was, and the racer's file untouched.
+                Tree expected;
+                expected[ends.error == 0 ? "card.mcr" : "card.mem"] = card;
+                if (!racersFile.empty())
+                    expected["card.mcr"] = racersFile;
+                CHECK(treeOf(temporary.path()) == expected);
+            }
+        }
+    }
 }
 
 // A reason without a sentence of its own is told in the system's words, and in English, as the

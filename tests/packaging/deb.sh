@@ -34,7 +34,8 @@ field Depends | tr ',' '\n' | grep -qE '^ *fonts-liberation( |$)' \
 root="$SCRATCH/root"
 dpkg -x "$deb" "$root"
 for path in usr/bin/tarvelo usr/share/applications/$app_id.desktop \
-    usr/share/metainfo/$app_id.metainfo.xml usr/share/man/man1/tarvelo.1.gz \
+    usr/share/metainfo/$app_id.metainfo.xml usr/share/mime/packages/$app_id.xml \
+    usr/share/man/man1/tarvelo.1.gz \
     usr/share/doc/tarvelo/copyright usr/share/doc/tarvelo/changelog.gz \
     usr/share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/$app_id.png \
     usr/share/icons/hicolor/scalable/apps/$app_id.svg; do

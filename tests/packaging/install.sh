@@ -28,12 +28,11 @@ desktop-file-validate "$desktop_file" || fail "desktop-file-validate rejects $ap
 appstreamcli validate --pedantic --no-net "$metainfo" \
     || fail "appstreamcli rejects $app_id.metainfo.xml"
 
-# The entry starts the installed program and hands it the file opened with it; it claims no
-# kind of file.
+# The entry starts the installed program and hands it the file opened with it (the file types
+# it names are file_type.sh's).
 exec_line=$(grep '^Exec=' "$desktop_file")
 [[ "$exec_line" =~ ^Exec=([^ ]+)\ %f$ ]] || fail "'$exec_line' does not pass one file as %f"
 [[ -x "$prefix/bin/${BASH_REMATCH[1]}" ]] || fail "'$exec_line' names no installed program"
-! grep -q '^MimeType=' "$desktop_file" || fail "the entry claims a MIME type"
 
 # Both name the icon by the id, and it is there at every size.
 grep -qx "Icon=$app_id" "$desktop_file" || fail "the entry's icon is not $app_id"
