@@ -74,9 +74,28 @@ export DEBIAN_FRONTEND=noninteractive
 # Another apt or dpkg run (a parallel build, the desktop's updater) may hold the lock: wait for it.
 lock_wait=(-o DPkg::Lock::Timeout=600)
 "${sudo[@]}" apt-get "${lock_wait[@]}" update -qq
-"${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
-# openssh-server is there for the tests, which start an sshd of their own on 127.0.0.1: where
-# this run installed it, the system's SSH service that comes with it is stopped and disabled.
-if [[ " ${missing[*]} " == *" openssh-server "* ]] && [[ -d /run/systemd/system ]]; then
-    "${sudo[@]}" systemctl disable --now ssh.service ssh.socket 2>/dev/null || true
+# openssh-server is there for the tests, which start an sshd of their own on 127.0.0.1. The
+# system's SSH service that comes with it must never run: it is installed on its own under a
+# policy-rc.d that lets no service start, and then disabled.
+others=()
+for package in "${missing[@]}"; do [[ $package == openssh-server ]] || others+=("$package"); done
+if [[ ${#others[@]} -gt 0 ]]; then
+    "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${others[@]}"
+fi
+if [[ ${#others[@]} -ne ${#missing[@]} ]]; then
+    policy=/usr/sbin/policy-rc.d
+    made_policy=false
+    if [[ ! -e $policy ]]; then
+        printf '#!/bin/sh\nexit 101\n' | "${sudo[@]}" tee "$policy" >/dev/null
+        "${sudo[@]}" chmod 755 "$policy"
+        made_policy=true
+    fi
+    status=0
+    "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends openssh-server \
+        || status=$?
+    if [[ -d /run/systemd/system ]]; then
+        "${sudo[@]}" systemctl disable --now ssh.service ssh.socket 2>/dev/null || true
+    fi
+    if $made_policy; then "${sudo[@]}" rm -f "$policy"; fi
+    exit "$status"
 fi
