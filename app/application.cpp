@@ -4,25 +4,45 @@
 #include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/message_box_error_presenter.h"
+#include "app/path_text.h"
 #include "app/platform_start_guard.h"
 #include "app/process_setup.h"
 #include "app/qt_file_open_dialog.h"
 #include "app/x11_window_state.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QScreen>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace tarvelo {
+
+namespace {
+
+// Writes `text` to `stream` and returns whether all of it got there; when not, says why on
+// standard error. Help that went nowhere must not look like help that was shown.
+bool writeAnswer(const QString &text, std::FILE *stream)
+{
+    if (text.isEmpty())
+        return true;
+    errno = 0;
+    if (std::fputs(text.toLocal8Bit().constData(), stream) >= 0 && std::fflush(stream) == 0)
+        return true;
+    std::fprintf(stderr, "tarvelo: write error: %s\n", std::strerror(errno));
+    return false;
+}
+
+} // namespace
 
 int runApplication(int argc, char **argv)
 {
     // Before the display check: help, the version and a wrong command line need no display.
     const CommandLine commandLine
-            = parseCommandLine(argumentsFromMain(argc, argv), QDir::currentPath());
-    std::fputs(commandLine.standardOutput.toLocal8Bit().constData(), stdout);
+            = parseCommandLine(argumentsFromMain(argc, argv), currentFolderText());
+    if (!writeAnswer(commandLine.standardOutput, stdout))
+        return 2;
     std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;

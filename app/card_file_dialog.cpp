@@ -4,8 +4,14 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace tarvelo {
 
@@ -14,6 +20,36 @@ CardFileDialog::CardFileDialog(QWidget *parent, const QString &caption, const QS
 {
     setOption(QFileDialog::DontUseNativeDialog);
     connect(this, &QFileDialog::directoryEntered, this, &CardFileDialog::hideCompletions);
+    if (auto *model = findChild<QFileSystemModel *>())
+        connect(model, &QFileSystemModel::directoryLoaded, this, &CardFileDialog::fitColumns);
+}
+
+void CardFileDialog::fitColumns()
+{
+    auto *details = findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    // Qt sizes the columns for sample texts in its own words, which clips the type names,
+    // dates and headings that are really shown, the more so in a larger font.
+    QHeaderView *header = details->header();
+    const QAbstractItemView &view = *details; // its size hints are public there
+    for (int column = 1; column < header->count(); ++column)
+        header->resizeSection(
+                column,
+                std::max({header->sectionSize(column), header->sectionSizeHint(column),
+                          view.sizeHintForColumn(column)}));
+    if (m_sizedForColumns)
+        return;
+    // Only the default size is widened: a size the user chose stays.
+    m_sizedForColumns = true;
+    const QWidget *pages = details->parentWidget();
+    const int room = pages->width() - 2 * details->frameWidth()
+            - details->verticalScrollBar()->sizeHint().width();
+    const int missing = header->length() - room;
+    const QScreen *shown = screen();
+    const int widest = shown ? shown->availableGeometry().width() : width();
+    if (missing > 0)
+        resize(std::min(width() + missing, std::max(width(), widest - 32)), height());
 }
 
 void CardFileDialog::showEvent(QShowEvent *event)
@@ -57,14 +93,17 @@ void CardFileDialog::accept()
         filterListing(typed);
         return;
     }
-    if (!typed.contains(QLatin1Char('"'))) {
-        QFileDialog::accept();
-        return;
-    }
     const QString path = directory().absoluteFilePath(typed);
-    if (QFileInfo(path).isDir()) {
+    if (!typed.isEmpty() && QFileInfo(path).isDir()) {
+        // Qt would enter the folder and leave its name in the field, where the next name typed
+        // would run on from it.
         setDirectory(path);
         fileNameField()->clear();
+        hideCompletions();
+        return;
+    }
+    if (!typed.contains(QLatin1Char('"'))) {
+        QFileDialog::accept();
         return;
     }
     m_typedChoice = path;

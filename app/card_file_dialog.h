@@ -11,7 +11,10 @@ namespace tarvelo {
 // - a wildcard pattern ("*.mem", "?.mcr", several joined by ';') confirmed in the field
 //   becomes the listing's filter, and the dialog stays open;
 // - a typed name is taken exactly as typed: Qt would read quotes as the bounds of several names;
+// - a folder's name confirmed in the field enters that folder and leaves the field empty;
 // - entering a folder leaves no completion list open.
+// The detail view's columns are as wide as what they show, and the dialog is, at first, wide
+// enough for all of them.
 class CardFileDialog : public QFileDialog
 {
     Q_OBJECT
@@ -36,8 +39,10 @@ private:
     void filterListing(const QString &typed);
     void hideCompletions();
     void hideCompletionsIfNone();
+    void fitColumns();
 
     QString m_typedChoice;
+    bool m_sizedForColumns = false;
 };
 
 } // namespace tarvelo

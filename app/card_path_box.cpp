@@ -1,5 +1,7 @@
 #include "app/card_path_box.h"
 
+#include "app/path_text.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -12,7 +14,7 @@ namespace {
 QString droppedFilePath(const QDropEvent &event)
 {
     const QList<QUrl> urls = event.mimeData()->urls();
-    return urls.isEmpty() ? QString() : urls.constFirst().toLocalFile();
+    return urls.isEmpty() ? QString() : textFromFileUrl(urls.constFirst());
 }
 
 // Every drop is taken as a copy, whatever the source prefers: the box only reads what it is
@@ -39,8 +41,15 @@ CardPathBox::CardPathBox(const QString &text, QWidget *parent) : QLineEdit(paren
 
 void CardPathBox::setPath(const QString &path)
 {
-    setText(path);
+    m_path = path;
+    m_shown = tarvelo::displayText(path);
+    setText(m_shown);
     setCursorPosition(0);
+}
+
+QString CardPathBox::path() const
+{
+    return text() == m_shown ? m_path : text();
 }
 
 void CardPathBox::dragEnterEvent(QDragEnterEvent *event)

@@ -13,8 +13,13 @@ public:
     CardPathBox(const QString &text, QWidget *parent);
 
     // Replaces the whole text and shows its beginning, as a long path would otherwise be
-    // scrolled to its end.
+    // scrolled to its end. `path` is in path_text's form; bytes that are not UTF-8 show as
+    // U+FFFD.
     void setPath(const QString &path);
+
+    // The path the box names: the one last set, while the user has not changed what it shows,
+    // else the text as typed.
+    QString path() const;
 
 protected:
     // A file dropped from a file manager sets the box to its local path, as a browse would;
@@ -22,6 +27,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+
+private:
+    QString m_path;
+    QString m_shown;
 };
 
 } // namespace tarvelo

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/path_text.h"
 #include "app/version.h"
 
 #include <QCommandLineParser>
@@ -23,7 +24,8 @@ QString helpText(const QCommandLineParser &parser)
     text += QStringLiteral(
             "\n"
             "Exit status: 0 after Exit or the close box, 1 when a conversion has failed, 2 for\n"
-            "a wrong command line or when no display can be reached.\n");
+            "a wrong command line, when no display can be reached, or when this help or the\n"
+            "version cannot be written (\"tarvelo: write error: ...\" on standard error).\n");
     return text;
 }
 
@@ -115,7 +117,7 @@ QStringList argumentsFromMain(int argc, const char *const *argv)
     QStringList arguments;
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(textFromPath(argv[i]));
     return arguments;
 }
 

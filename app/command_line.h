@@ -24,7 +24,8 @@ struct CommandLine
 // made absolute against `currentFolder`.
 CommandLine parseCommandLine(const QStringList &arguments, const QString &currentFolder);
 
-// The arguments as the system handed them over, decoded from the locale's encoding.
+// The arguments as the system handed them over, in path_text's form: nothing of a name that is
+// not UTF-8 is lost.
 QStringList argumentsFromMain(int argc, const char *const *argv);
 
 } // namespace tarvelo

@@ -1,5 +1,6 @@
 #include "app/display_check.h"
 
+#include "app/platform_plugins.h"
 #include "app/wayland_display.h"
 
 namespace tarvelo {
@@ -36,7 +37,7 @@ DisplayCheck::DisplayCheck()
             else if (name.startsWith("wayland"))
                 reached = reachWayland(waylandDisplay.isEmpty() ? "wayland-0" : waylandDisplay);
             else
-                reached = true; // not a platform this check knows
+                reached = isInstalled(name); // the library finds out whether it starts
             if (reached)
                 break;
         }
@@ -44,6 +45,17 @@ DisplayCheck::DisplayCheck()
     if (!reached)
         m_problem
                 = QStringLiteral("cannot reach a display: ") + m_reasons.join(QStringLiteral("; "));
+}
+
+bool DisplayCheck::isInstalled(const QByteArray &platform)
+{
+    const QStringList installed = installedPlatforms();
+    if (installed.contains(QString::fromLocal8Bit(platform), Qt::CaseInsensitive))
+        return true;
+    m_reasons << QStringLiteral("QT_QPA_PLATFORM asks for the platform %1, which is not installed "
+                                "(installed: %2)")
+                         .arg(quoted(platform), installed.join(QStringLiteral(", ")));
+    return false;
 }
 
 bool DisplayCheck::reachX11()
@@ -55,15 +67,36 @@ bool DisplayCheck::reachX11()
     }
     if (m_x11.open(display))
         return true;
+    const QString refusal = m_x11.refusal();
     m_x11.close();
-    m_reasons << QStringLiteral("the X display %1 does not answer").arg(quoted(display));
+    if (refusal.isEmpty())
+        m_reasons << QStringLiteral("the X display %1 does not answer").arg(quoted(display));
+    else
+        m_reasons << QStringLiteral("the X display %1 refused the connection (\"%2\"); usually "
+                                    "XAUTHORITY does not name the file with its cookie, or the "
+                                    "program runs as another user than the display's")
+                             .arg(quoted(display), refusal);
     return false;
 }
 
 bool DisplayCheck::reachWayland(const QByteArray &name)
 {
     // A compositor that handed over its connection needs no finding.
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET") || canReachWaylandDisplay(name)) {
+    const QByteArray socket = qgetenv("WAYLAND_SOCKET");
+    if (!socket.isEmpty() && !isOpenSocket(socket)) {
+        m_reasons << QStringLiteral("WAYLAND_SOCKET is %1, which is not the number of a "
+                                    "connection the program was handed")
+                             .arg(quoted(socket));
+        return false;
+    }
+    if (socket.isEmpty() && !name.startsWith('/')
+        && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        m_reasons << QStringLiteral("the Wayland display %1 cannot be found: XDG_RUNTIME_DIR, the "
+                                    "folder that holds it, is not set")
+                             .arg(quoted(name));
+        return false;
+    }
+    if (!socket.isEmpty() || canReachWaylandDisplay(name)) {
         if (hasQtWaylandPlugin())
             return true;
         m_reasons << QStringLiteral("the Wayland display %1 needs Qt's Wayland platform plugin "

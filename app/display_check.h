@@ -14,7 +14,8 @@ namespace tarvelo {
 // With QT_QPA_PLATFORM unset, an X server that answers is taken first, also in a Wayland
 // session (XWayland): only there do the window's fixed place and its missing task-bar entry
 // hold. Otherwise a Wayland compositor is taken. A QT_QPA_PLATFORM naming xcb or wayland is
-// checked the same way; any other platform (offscreen, vnc, ...) is left to the library.
+// checked the same way; any other platform (offscreen, vnc, ...) that is installed is left to
+// the library.
 //
 // The check's X connection stays open until release(), so that a server with no other client
 // does not reset itself before the library has connected.
@@ -36,6 +37,7 @@ private:
     // Each returns whether that display answers, and otherwise adds why not to m_reasons.
     bool reachX11();
     bool reachWayland(const QByteArray &name);
+    bool isInstalled(const QByteArray &platform);
 
     X11Display m_x11;
     QByteArray m_platform;

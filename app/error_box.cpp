@@ -1,5 +1,6 @@
 #include "app/error_box.h"
 
+#include <QAccessibleWidget>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,11 +23,41 @@ namespace {
 constexpr int widestText = 500;
 constexpr int narrowestText = 250;
 
+// Announced as a standard message box is: an alert, whose description is its message, which a
+// screen reader reads out when it appears.
+class AccessibleErrorBox : public QAccessibleWidget
+{
+public:
+    explicit AccessibleErrorBox(ErrorBox *box) : QAccessibleWidget(box, QAccessible::AlertMessage)
+    { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name:
+            return widget()->windowTitle();
+        case QAccessible::Description:
+            return static_cast<const ErrorBox *>(widget())->message();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+};
+
+QAccessibleInterface *accessibleErrorBox(const QString &className, QObject *object)
+{
+    if (className != QLatin1String(ErrorBox::staticMetaObject.className()))
+        return nullptr;
+    return new AccessibleErrorBox(static_cast<ErrorBox *>(object));
+}
+
 } // namespace
 
 ErrorBox::ErrorBox(QWidget *parent, const QString &message)
     : QDialog(parent), m_text(new QPlainTextEdit(this))
 {
+    static const bool accessibleAsAlert = (QAccessible::installFactory(accessibleErrorBox), true);
+    Q_UNUSED(accessibleAsAlert);
     setObjectName(QStringLiteral("ErrorBox"));
     setWindowTitle(QStringLiteral("Tarvelo"));
 
@@ -62,6 +93,18 @@ ErrorBox::ErrorBox(QWidget *parent, const QString &message)
 
     fitToScreen(message);
     m_ok->setFocus();
+}
+
+QString ErrorBox::message() const
+{
+    return m_text->toPlainText();
+}
+
+void ErrorBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void ErrorBox::fitToScreen(const QString &message)

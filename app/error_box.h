@@ -19,6 +19,12 @@ class ErrorBox : public QDialog
 public:
     ErrorBox(QWidget *parent, const QString &message);
 
+    QString message() const;
+
+protected:
+    // Screen readers hear an alert with the message, as for a standard message box.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void fitToScreen(const QString &message);
 

@@ -10,9 +10,11 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTimer>
 
 namespace tarvelo {
@@ -160,19 +162,25 @@ void MainWindow::returnFocusTo(QWidget *control)
 
 void MainWindow::command1Click()
 {
-    m_text2->setPath(QString::fromStdString(browseForCard(m_dialog, vgsCardSettings())));
+    m_text2->setPath(textFromPath(browseForCard(m_dialog, vgsCardSettings())));
 }
 
 void MainWindow::command2Click()
 {
-    m_text1->setPath(QString::fromStdString(browseForCard(m_dialog, psemuCardSettings())));
+    m_text1->setPath(textFromPath(browseForCard(m_dialog, psemuCardSettings())));
 }
 
 void MainWindow::command3Click()
 {
-    const auto vgsPath = cardPathFromText(m_text2->text());
-    const auto psemuPath = cardPathFromText(m_text1->text());
+    // Measured from the conversion's end: a second click that waited in the queue behind a slow
+    // conversion belongs to the same double-click.
+    if (m_sinceConversion.isValid()
+        && m_sinceConversion.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        return;
+    const auto vgsPath = cardPathFromText(m_text2->path());
+    const auto psemuPath = cardPathFromText(m_text1->path());
     ConvertCard(vgsPath, psemuPath);
+    m_sinceConversion.start();
 }
 
 void MainWindow::command4Click()

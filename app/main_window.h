@@ -2,6 +2,7 @@
 
 #include "app/runtime.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QPushButton;
@@ -48,6 +49,10 @@ private:
 
     FileOpenDialog &m_dialog;
     Runtime m_runtime;
+
+    // Since the last successful conversion: a second click of a double-click on Convert comes
+    // within the double-click time, and is no new press.
+    QElapsedTimer m_sinceConversion;
 
     CardPathBox *m_text1 = nullptr; // Psemu card path
     CardPathBox *m_text2 = nullptr; // VGS card path

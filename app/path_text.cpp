@@ -2,16 +2,85 @@
 
 #include "cards/card_conversion.h"
 
+#include <QUrl>
+
 #include <string>
+#include <system_error>
 
 namespace tarvelo {
+
+namespace {
+
+#ifndef _WIN32
+// The lone surrogates that stand for the bytes 0x80 to 0xFF of a name that is not UTF-8.
+constexpr char16_t firstByteSurrogate = 0xdc80;
+constexpr char16_t lastByteSurrogate = 0xdcff;
+
+// Whether the character at `i` stands for a byte: a low surrogate that is not the second half of
+// a pair.
+bool standsForAByte(const QString &text, qsizetype i)
+{
+    const char16_t c = text.at(i).unicode();
+    return c >= firstByteSurrogate && c <= lastByteSurrogate
+            && (i == 0 || !text.at(i - 1).isHighSurrogate());
+}
+
+// The length of the valid UTF-8 sequence that starts at `at`, or 0 when none starts there.
+qsizetype validSequenceLength(const std::string &bytes, size_t at)
+{
+    const auto byte = [&bytes](size_t i) {
+        return static_cast<unsigned char>(bytes[i]);
+    };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    size_t length = 0;
+    unsigned char low = 0x80; // the range the second byte must fall in, against overlong
+    unsigned char high = 0xbf; // forms, surrogates and code points beyond U+10FFFF
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : 0x80;
+        high = lead == 0xed ? 0x9f : 0xbf;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (size_t i = at + 2; i < at + length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xbf)
+            return 0;
+    return qsizetype(length);
+}
+#endif
+
+} // namespace
 
 std::filesystem::path pathFromText(const QString &text)
 {
 #ifdef _WIN32
     return std::filesystem::path(text.toStdWString());
 #else
-    return {text.toStdString()};
+    std::string bytes;
+    bytes.reserve(size_t(text.size()));
+    qsizetype runStart = 0;
+    const auto endRun = [&](qsizetype end) {
+        bytes += QStringView(text).mid(runStart, end - runStart).toUtf8().toStdString();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!standsForAByte(text, i))
+            continue;
+        endRun(i);
+        bytes += char(text.at(i).unicode() - firstByteSurrogate + 0x80);
+        runStart = i + 1;
+    }
+    endRun(text.size());
+    return {std::move(bytes)};
 #endif
 }
 
@@ -20,7 +89,39 @@ QString textFromPath(const std::filesystem::path &path)
 #ifdef _WIN32
     return QString::fromStdWString(path.native());
 #else
-    return QString::fromStdString(path.native());
+    const std::string &bytes = path.native();
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    size_t runStart = 0;
+    const auto endRun = [&](size_t end) {
+        text += QString::fromUtf8(bytes.data() + runStart, qsizetype(end - runStart));
+    };
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const qsizetype length = validSequenceLength(bytes, at);
+        if (length > 0) {
+            at += size_t(length);
+            continue;
+        }
+        endRun(at);
+        text += QChar(char16_t(firstByteSurrogate + static_cast<unsigned char>(bytes[at]) - 0x80));
+        runStart = ++at;
+    }
+    endRun(bytes.size());
+    return text;
+#endif
+}
+
+QString displayText(const QString &text)
+{
+#ifdef _WIN32
+    return text;
+#else
+    QString shown = text;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (standsForAByte(text, i))
+            shown[i] = QChar::ReplacementCharacter;
+    return shown;
 #endif
 }
 
@@ -30,11 +131,31 @@ std::filesystem::path cardPathFromText(const QString &text)
     // Empty texts and those with a NUL are the conversion's own to refuse, with its reasons.
     if (!text.isEmpty() && !text.contains(QChar(0)) && textFromPath(path) != text)
         throw ConversionError(ConversionFailure::InvalidName, path,
-                              (u'"' + text
+                              (u'"' + displayText(text)
                                + QStringLiteral("\" is not a valid file name: it has characters "
                                                 "the file system cannot store."))
                                       .toStdString());
     return path;
+}
+
+QString textFromFileUrl(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return {};
+    // Qt would decode the path as UTF-8 and replace what is not.
+    const QByteArray bytes
+            = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    const QString path = textFromPath(bytes.toStdString());
+    if (url.host().isEmpty())
+        return path;
+    return QStringLiteral("//") + url.host() + (path.startsWith(u'/') ? path : u'/' + path);
+}
+
+QString currentFolderText()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? QString() : textFromPath(folder);
 }
 
 } // namespace tarvelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/path_text.h"
 #include "cards/card_selection.h"
 
 #include <QString>
@@ -22,10 +23,8 @@ public:
     {
         m_filter = QString::fromStdString(filter);
     }
-    void setFileName(const std::string &fileName) override
-    {
-        m_fileName = QString::fromStdString(fileName);
-    }
+    // File names are the system's bytes, as path_text carries them.
+    void setFileName(const std::string &fileName) override { m_fileName = textFromPath(fileName); }
     void setDefaultExt(const std::string &defaultExt) override
     {
         m_defaultExt = QString::fromStdString(defaultExt);
@@ -33,7 +32,7 @@ public:
     // Confirming sets the file name to the full path chosen or typed; cancelling leaves it
     // as it was set.
     void showOpen() override;
-    std::string fileName() const override { return m_fileName.toStdString(); }
+    std::string fileName() const override { return pathFromText(m_fileName).native(); }
 
 private:
     QWidget *m_parent = nullptr;

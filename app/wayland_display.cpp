@@ -1,11 +1,9 @@
 #include "app/wayland_display.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLibraryInfo>
-#include <QStringList>
+#include "app/platform_plugins.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -41,13 +39,17 @@ bool canReachWaylandDisplay(const QByteArray &name)
 
 bool hasQtWaylandPlugin()
 {
-    QStringList folders = QString::fromLocal8Bit(qgetenv("QT_PLUGIN_PATH"))
-                                  .split(QDir::listSeparator(), Qt::SkipEmptyParts);
-    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
-    for (const QString &folder : folders)
-        if (QFileInfo::exists(folder + QStringLiteral("/platforms/libqwayland-generic.so")))
-            return true;
-    return false;
+    return installedPlatforms().contains(QLatin1String("wayland"), Qt::CaseInsensitive);
+}
+
+bool isOpenSocket(const QByteArray &value)
+{
+    bool isNumber = false;
+    const int fd = value.toInt(&isNumber);
+    struct stat status
+    {
+    };
+    return isNumber && fd >= 0 && ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
 } // namespace tarvelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 struct xcb_connection_t;
 
@@ -19,12 +20,17 @@ public:
     X11Display(const X11Display &) = delete;
     X11Display &operator=(const X11Display &) = delete;
 
-    // Connects to `display` (a DISPLAY value). Returns whether the server answered.
+    // Connects to `display` (a DISPLAY value). Returns whether the server took the connection.
     bool open(const QByteArray &display);
     void close();
 
+    // After a failed open(): the reason the server gave for refusing the connection (no
+    // authorisation, say), or an empty text when no server answered.
+    const QString &refusal() const { return m_refusal; }
+
 private:
     xcb_connection_t *m_connection = nullptr;
+    QString m_refusal;
 };
 
 } // namespace tarvelo

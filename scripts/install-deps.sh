@@ -16,6 +16,10 @@ package_packages=(
     dpkg-dev file
 )
 test_packages=(
+    # The X server that refuses a client without its cookie (no_display.sh).
+    xauth
+    # A private session bus with an accessibility bus, read over AT-SPI (error_box_alert.sh).
+    dbus-daemon dbus-bin at-spi2-core python3-gi
     xvfb openbox xdotool x11-utils xclip imagemagick strace
     bindfs fuse3 libxcb-xtest0-dev locales libc-l10n
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream

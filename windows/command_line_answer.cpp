@@ -64,10 +64,11 @@ int showCommandLineAnswer(const CommandLine &commandLine)
     int status = commandLine.exitStatus.value_or(0);
     std::string errorText = commandLine.standardError;
     const Written output = deliver(STD_OUTPUT_HANDLE, commandLine.standardOutput);
-    // An output that takes nothing is told of, as GNU tools do, and the program fails.
+    // An output that takes nothing is told of, as GNU tools do, and the program fails with the
+    // status of a command line that cannot be answered, as on Linux.
     if (output == Written::Failed) {
         errorText += "tarvelo: write error: " + systemErrorText(-int(::GetLastError())) + "\n";
-        status = status == 0 ? 1 : status;
+        status = status == 0 ? 2 : status;
     }
     const bool outputShown = output != Written::NoOutput;
     const bool errorShown = deliver(STD_ERROR_HANDLE, errorText) != Written::NoOutput;

@@ -9,7 +9,7 @@ namespace tarvelo {
 // else to the console of the command prompt it was started from; started with neither (from a
 // shortcut, say), it shows the text in a message box captioned "Tarvelo". An output that was
 // handed over but takes nothing (a full disk, a closed pipe) gets "tarvelo: write error: ..."
-// on the standard error. Answers the status to end with: the command line's, or 1 after such
+// on the standard error. Answers the status to end with: the command line's, or 2 after such
 // a write error.
 int showCommandLineAnswer(const CommandLine &commandLine);
 

@@ -42,18 +42,28 @@ private slots:
     {
         QTest::addColumn<QList<QUrl>>("urls");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("path");
         QTest::newRow("one file") << QList<QUrl>{QUrl::fromLocalFile("/cards/my card.mem")}
+                                  << "/cards/my card.mem"
                                   << "/cards/my card.mem";
         QTest::newRow("several files: the first")
                 << QList<QUrl>{QUrl::fromLocalFile("/cards/a.mem"),
                                QUrl::fromLocalFile("/cards/b.mem")}
+                << "/cards/a.mem"
                 << "/cards/a.mem";
+        // The box shows what it can, and keeps the bytes for the conversion.
+        QTest::newRow("a name that is not UTF-8")
+                << QList<QUrl>{QUrl::fromEncoded("file:///cards/%FF%FE.mem")}
+                << QString::fromUtf8("/cards/\xef\xbf\xbd\xef\xbf\xbd.mem")
+                << (QStringLiteral("/cards/") + QChar(0xdcff) + QChar(0xdcfe)
+                    + QStringLiteral(".mem"));
     }
 
     void aDroppedFileReplacesTheTextWithItsPath()
     {
         QFETCH(QList<QUrl>, urls);
         QFETCH(QString, expected);
+        QFETCH(QString, path);
         CardPathBox box("Select VGS Card >>>>", nullptr);
         QMimeData data;
         data.setUrls(urls); // also sets the text a line edit would insert: the file:// URLs
@@ -66,6 +76,11 @@ private slots:
         QCOMPARE(action, Qt::CopyAction);
         QCOMPARE(box.text(), expected);
         QCOMPARE(box.cursorPosition(), 0);
+        QCOMPARE(box.path(), path);
+        // Once the user changes what it shows, the box names what it shows.
+        box.end(false);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.path(), expected.chopped(1));
     }
 
     // Whatever the source offers, a drop is never a move: after a move the source would delete

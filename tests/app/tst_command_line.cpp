@@ -137,11 +137,14 @@ private slots:
         QCOMPARE(parseCommandLine({"tarvelo", "card.mem"}, currentFolder).vgsCardPath, vgsCardPath);
     }
 
+    // UTF-8 is decoded; a byte that is not part of it is kept, as path_text carries it.
     void argumentsAreDecodedAsUtf8()
     {
-        const char *argv[] = {"tarvelo", "Carte m\xc3\xa9moire \xe2\x98\x85.mem", nullptr};
-        QCOMPARE(argumentsFromMain(2, argv),
-                 (QStringList{"tarvelo", QString::fromUtf8("Carte mémoire ★.mem")}));
+        const char *argv[]
+                = {"tarvelo", "Carte m\xc3\xa9moire \xe2\x98\x85.mem", "\xff\xfe.mem", nullptr};
+        QCOMPARE(argumentsFromMain(3, argv),
+                 (QStringList{"tarvelo", QString::fromUtf8("Carte mémoire ★.mem"),
+                              QString(QChar(0xdcff)) + QChar(0xdcfe) + QStringLiteral(".mem")}));
     }
 };
 

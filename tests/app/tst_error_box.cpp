@@ -3,6 +3,7 @@
 #include "app/message_box_error_presenter.h"
 #include "cards/card_selection.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -128,6 +129,21 @@ private slots:
         QDir::setCurrent(saved);
 
         QCOMPARE(shown, QStringLiteral("There is no file at \"%1\".").arg(typed));
+    }
+
+    // Screen readers read the box as an alert whose description is its message, as for a
+    // standard message box (the desktop test error_box_alert.sh reads it over AT-SPI).
+    void theBoxIsAnAlertWithItsMessage()
+    {
+        const QString message = QStringLiteral("There is no file at \"a.mem\".");
+        ErrorBox box(nullptr, message);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&box);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::AlertMessage);
+        QCOMPARE(accessible->text(QAccessible::Name), QString("Tarvelo"));
+        QCOMPARE(accessible->text(QAccessible::Description), message);
     }
 
     void okAndEnterCloseTheBox()

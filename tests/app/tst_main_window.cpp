@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -432,6 +433,57 @@ private slots:
         QVERIFY(!QFile::exists(folder.filePath("card.mem")));
         QVERIFY(QFile::exists(folder.filePath("card.mcr")));
         QCOMPARE(child<QLineEdit>("Text2")->text(), folder.filePath("card.mem"));
+    }
+
+    // The second click of a double-click on Convert is part of the same press: the card is
+    // converted once, and the program goes on. A press after the double-click time is a new
+    // one, and fails, as the card has moved.
+    void aSecondClickWithinTheDoubleClickTimeIsPartOfTheSamePress_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<int>("pause");
+        QTest::addColumn<int>("status");
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QTest::newRow("a double-click") << true << 0 << -1;
+        QTest::newRow("two quick clicks") << false << interval / 4 << -1;
+        QTest::newRow("a later press") << false << interval + 100 << 1;
+    }
+
+    void aSecondClickWithinTheDoubleClickTimeIsPartOfTheSamePress()
+    {
+        QFETCH(bool, doubleClick);
+        QFETCH(int, pause);
+        QFETCH(int, status);
+        QTemporaryDir folder;
+        QFile card(folder.filePath("card.mem"));
+        QVERIFY(card.open(QIODevice::WriteOnly));
+        card.close();
+        child<QLineEdit>("Text2")->setText(folder.filePath("card.mem"));
+        child<QLineEdit>("Text1")->setText(folder.filePath("card.mcr"));
+        auto *convert = child<QPushButton>("Command3");
+        QSignalSpy clicks(convert, &QPushButton::clicked);
+
+        const int ended = exitStatusOf([convert, doubleClick, pause] {
+            if (doubleClick) {
+                // As the window system delivers one: a click, then a press that is the
+                // double-click, then its release.
+                QTest::mouseClick(convert, Qt::LeftButton);
+                QTest::mouseDClick(convert, Qt::LeftButton);
+                QTest::mouseRelease(convert, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(convert, Qt::LeftButton);
+                QTest::qWait(pause);
+                QTest::mouseClick(convert, Qt::LeftButton);
+            }
+        });
+
+        QCOMPARE(clicks.size(), 2);
+        QCOMPARE(ended, status);
+        QVERIFY(QFile::exists(folder.filePath("card.mcr")));
+        QCOMPARE(presenter.messages.size(), status == 1 ? 1 : 0);
+        if (status == 1)
+            QVERIFY2(presenter.messages.first().startsWith("There is no file at"),
+                     qPrintable(presenter.messages.first()));
     }
 
     void aFailedConvertIsShownAndEndsTheProgramWithStatus1()

@@ -11,10 +11,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <functional>
 
@@ -287,9 +290,25 @@ private slots:
         QCOMPARE(answer, inFolder("chosen.mcr"));
     }
 
-    void enteringAFolderLeavesNoCompletionListOpen()
+    // A folder's name typed and confirmed enters that folder, and leaves the name field empty
+    // with no completion list open: the next name typed is a name in that folder, and the first
+    // Escape closes the dialog.
+    void enteringATypedFolderLeavesNoNameAndNoCompletionList_data()
     {
-        browse(vgsCardSettings(), [&](QFileDialog &dialog) {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("then a name") << "picked"
+                                     << "cards/picked.mem";
+        QTest::newRow("then Escape") << ""
+                                     << "*.mem";
+    }
+
+    void enteringATypedFolderLeavesNoNameAndNoCompletionList()
+    {
+        QFETCH(QString, then);
+        QFETCH(QString, answer);
+        bool closedByEscape = false;
+        const QString chosen = browse(vgsCardSettings(), [&](QFileDialog &dialog) {
             QLineEdit *field = fileNameField(dialog);
             field->clear();
             QTest::keyClicks(field, "cards"); // typed, so that completion runs
@@ -299,7 +318,57 @@ private slots:
             QAbstractItemView *completions = field->completer()->popup();
             // The list opens again once the folder has been read; it must not stay open.
             listedOnceRead(dialog);
+            QTest::qWait(100);
             QTRY_VERIFY(!completions->isVisible());
+            QCOMPARE(field->text(), QString());
+            // Keys go where the window system sends them: to an open list first.
+            const auto typeKey = [field](Qt::Key key) {
+                QWidget *popup = QApplication::activePopupWidget();
+                QTest::keyClick(popup ? popup : field, key);
+            };
+            if (then.isEmpty()) {
+                typeKey(Qt::Key_Escape);
+                closedByEscape = !dialog.isVisible();
+                return;
+            }
+            QTest::keyClicks(field, then);
+            typeKey(Qt::Key_Return);
+        });
+        QCOMPARE(chosen, then.isEmpty() ? answer : inFolder(answer));
+        QCOMPARE(closedByEscape, then.isEmpty());
+    }
+
+    // In the detail view, at the dialog's first size, the size, type and date columns are as
+    // wide as their headings and what they show, and all fit in the view. CTest runs this again
+    // on a screen of 192 dpi.
+    void theDetailColumnsShowWhatTheyHoldUnclipped()
+    {
+        QFile card("Memory card with a long name.mem");
+        QVERIFY(card.open(QIODevice::WriteOnly));
+        card.write(QByteArray(128 * 1024, '\0'));
+        card.close();
+        browse(vgsCardSettings(), [&](QFileDialog &dialog) {
+            auto *details = dialog.findChild<QToolButton *>(QStringLiteral("detailModeButton"));
+            QVERIFY(details);
+            details->click();
+            listedOnceRead(dialog);
+            auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+            QTRY_VERIFY(tree->isVisible());
+            const QHeaderView *header = tree->header();
+            const QAbstractItemView &view = *tree;
+            QCOMPARE(header->count(), 4);
+            for (int column = 1; column < header->count(); ++column) {
+                const QString name = view.model()->headerData(column, Qt::Horizontal).toString();
+                QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                         qPrintable(name + " clips its heading"));
+                QVERIFY2(header->sectionSize(column) >= view.sizeHintForColumn(column),
+                         qPrintable(name + " clips what it shows"));
+            }
+            QVERIFY2(header->length() <= tree->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 px of columns in %2 px at %3 dpi")
+                                        .arg(header->length())
+                                        .arg(tree->viewport()->width())
+                                        .arg(dialog.devicePixelRatio() * 96)));
         });
     }
 

@@ -50,23 +50,39 @@ wait_until 5 dialog_has_focus || fail "the dialog did not take the focus"
 xprop -id "$DIALOG" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the dialog is not modal"
 [[ "$(xprop -id "$DIALOG" WM_TRANSIENT_FOR)" == *"$(printf '0x%x' "$WINDOW")" ]] \
     || fail "the dialog does not belong to the main window"
-# Enter on a folder's name opens that folder: the name typed next comes back from there.
+# Enter on a folder's name opens that folder and empties the field: the name typed next, with
+# nothing selected first, comes back from there as typed.
 type_and_confirm cards
-type_and_confirm vgs-card
+xdotool type --delay 10 vgs-card
+xdotool key Return
 wait_until 5 dialog_is_closed || fail "the VGS dialog did not close on Enter"
-[[ "$(box_text "$WINDOW" Text2)" == "$FOLDER/cards/vgs-card.mem" ]] \
-    || fail "Text2 shows '$(box_text "$WINDOW" Text2)', not the full path with .mem added"
+text2=$(box_text "$WINDOW" Text2)
+[[ "$text2" == "$FOLDER/cards/vgs-card.mem" ]] \
+    || fail "Text2 shows '$text2', not the full path with .mem added"
 
-# 2. The lower "?": a name without extension stays without one.
+# 2. The lower "?": after a folder is entered, no completion list is left open, so the first
+# Escape closes the dialog.
+click_control "$WINDOW" Command2
+DIALOG=$(wait_for_window 'Find File...')
+wait_until 5 dialog_has_focus || fail "the dialog did not take the focus"
+type_and_confirm cards
+sleep 0.5 # for the folder to be read, when a list would open again
+xdotool key Escape
+wait_until 5 dialog_is_closed || fail "the first Escape after entering a folder left the dialog open"
+# The window takes clicks again once it has the focus back.
+wait_for_focus "$WINDOW"
+
+# 3. The lower "?" again: a name without extension stays without one.
 click_control "$WINDOW" Command2
 DIALOG=$(wait_for_window 'Find File...')
 wait_until 5 dialog_has_focus || fail "the dialog did not take the focus"
 type_and_confirm psemu-card
 wait_until 5 dialog_is_closed || fail "the Psemu dialog did not close on Enter"
-[[ "$(box_text "$WINDOW" Text1)" == "$FOLDER/psemu-card" ]] \
-    || fail "Text1 shows '$(box_text "$WINDOW" Text1)', not the full path without extension"
+text1=$(box_text "$WINDOW" Text1)
+[[ "$text1" == "$FOLDER/psemu-card" ]] \
+    || fail "Text1 shows '$text1', not the full path without extension"
 
-# 3. Convert moves the file.
+# 4. Convert moves the file.
 click_control "$WINDOW" Command3
 wait_until 5 test -f "$FOLDER/psemu-card" || fail "Convert did not move the card"
 [[ ! -e "$FOLDER/cards/vgs-card.mem" ]] || fail "the VGS card is still there"
@@ -76,7 +92,7 @@ click_control "$WINDOW" Command4
 wait_for_exit
 ((EXIT_STATUS == 0)) || fail "the program ended with status $EXIT_STATUS"
 
-# 4. Nothing kept: no file in the program's HOME, and only the moved card in its folders.
+# 5. Nothing kept: no file in the program's HOME, and only the moved card in its folders.
 kept=$(find "$HOME" -type f)
 [[ -z "$kept" ]] || fail "the program left files in HOME: $kept"
 left=$(cd "$FOLDER" && find cards psemu-card | sort | tr '\n' ' ')

@@ -21,6 +21,21 @@ check_command_line 2 "" "tarvelo: Unknown option 'bogus'."$'\n'"$hint" --bogus
 check_command_line 2 "" "tarvelo: Unknown option 'carte-mémoire'."$'\n'"$hint" --carte-mémoire
 check_command_line 2 "" "tarvelo: Unknown option 'platform'."$'\n'"$hint" -platform xcb
 check_command_line 2 "" "tarvelo: only one card file can be given, not 2."$'\n'"$hint" a.mem "b c.mem"
+# Help and the version that cannot be written say why and fail, like any other output that is
+# lost: each case gives the redirection of stdout, and the system's reason.
+write_errors=(
+    ">/dev/full|No space left on device"
+    ">&-|Bad file descriptor"
+)
+for case in "${write_errors[@]}"; do
+    # The program runs with its stdout redirected so by an inner shell.
+    COMMAND_LINE_RUNNER=(env -u DISPLAY -u WAYLAND_DISPLAY bash -c "exec \"\$@\" ${case%%|*}" -)
+    for option in --help --version; do
+        check_command_line 2 "" "tarvelo: write error: ${case#*|}" "$option"
+    done
+done
+COMMAND_LINE_RUNNER=(env -u DISPLAY -u WAYLAND_DISPLAY)
+
 # A card file is taken, and then the window needs the display that is not there.
 check_command_line 2 "" "tarvelo: *display*" "carte mémoire.mem"
 ! compgen -G "$SCRATCH/core*" >/dev/null || fail "a core file was left"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Two typed paths and a click on Convert rename the card and leave the window open. A second
-# click fails, as the VGS path no longer names a file: the message is shown, and once it is
-# dismissed the program ends with status 1, the renamed card untouched.
+# Two typed paths and a double-click on Convert rename the card and leave the window open: the
+# second click of a double-click is no new press. A later click fails, as the VGS path no longer
+# names a file: the message is shown, and once it is dismissed the program ends with status 1,
+# the renamed card untouched.
 source "$(dirname "$0")/desktop.sh"
 
 printf 'VGS card bytes\n' >"$SCRATCH/card.mem"
@@ -13,15 +14,17 @@ wait_for_focus "$W"
 
 type_into_box "$W" Text2 card.mem
 type_into_box "$W" Text1 card.mcr
-click_control "$W" Command3
+click_control "$W" Command3 2
 
 wait_until 10 test -e "$SCRATCH/card.mcr" || fail "Convert did not rename card.mem to card.mcr"
 [[ ! -e "$SCRATCH/card.mem" && $(cat "$SCRATCH/card.mcr") == 'VGS card bytes' ]] \
     || fail "the card was not moved with its contents"
 # The second click below, answered by a message, shows that the program went on.
+# The double-click time is 400 ms unless the desktop sets another; none runs here.
+sleep 0.5
 kill -0 "$TARVELO_PID" 2>/dev/null || fail "the program ended after a successful Convert"
 [[ $(xdotool search --onlyvisible --name '^Tarvelo$') == "$W" ]] \
-    || fail "the window changed after a successful Convert"
+    || fail "the window changed after a successful Convert (a message for the double-click?)"
 
 click_control "$W" Command3
 MESSAGE=$(wait_for_other_window Tarvelo "$W")

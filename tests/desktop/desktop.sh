@@ -52,12 +52,14 @@ wait_until() {
     done
 }
 
-# Starts Xvfb on a free display and, unless told "bare", openbox on it.
+# Starts Xvfb on a free display, with the options in the array XVFB_OPTIONS (none unless set),
+# and, unless told "bare", openbox on it.
+XVFB_OPTIONS=()
 start_desktop() {
     # A new file each time: the background job truncates it only once it runs.
     local displayfd_file
     displayfd_file=$(mktemp "$SCRATCH/display.XXXXXX")
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$displayfd_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp "${XVFB_OPTIONS[@]}" 3>"$displayfd_file" >/dev/null 2>&1 &
     BACKGROUND_PIDS+=($!)
     wait_until 10 test -s "$displayfd_file" || fail "Xvfb did not start"
     DISPLAY=":$(head -n1 "$displayfd_file")"
@@ -71,6 +73,16 @@ start_desktop() {
     fi
 }
 
+# Starts a private session bus and points DBUS_SESSION_BUS_ADDRESS at it.
+start_session_bus() {
+    local bus_pid
+    dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$SCRATCH/bus" \
+        || fail "could not start a private bus"
+    { read -r DBUS_SESSION_BUS_ADDRESS && read -r bus_pid; } <"$SCRATCH/bus"
+    BACKGROUND_PIDS+=("$bus_pid")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
 # Starts a headless Wayland compositor (weston) and points WAYLAND_DISPLAY at it.
 start_wayland() {
     WAYLAND_DISPLAY=tarvelo-test
@@ -82,9 +94,9 @@ start_wayland() {
         || fail "weston did not start: $(cat "$SCRATCH/weston.log")"
 }
 
-# Starts the program in the background in the scratch folder, with the arguments in the array
-# TARVELO_ARGUMENTS (none unless set); its pid is in TARVELO_PID. Its standard error goes to
-# $TARVELO_STDERR when that is set. It starts in $TARVELO_FOLDER instead when that is set.
+# Starts the program in the background in the scratch folder (or in $TARVELO_FOLDER when that is
+# set), with the arguments in the array TARVELO_ARGUMENTS (none unless set); its pid is in
+# TARVELO_PID. Its standard error goes to $TARVELO_STDERR when that is set.
 TARVELO_ARGUMENTS=()
 start_tarvelo() {
     start_tarvelo_under
@@ -165,23 +177,26 @@ window_geometry() {
         END { print x, y, w, h }'
 }
 
-# Clicks mouse button 1 at $2,$3 inside window $1.
+# Clicks mouse button 1 at $2,$3 inside window $1, $4 times in a row (once unless given), as
+# fast as a double-click.
 click_in_window() {
     local x y _
     read -r x y _ < <(window_geometry "$1")
     # No --sync: it waits for a motion, and there is none when the pointer is already there.
-    xdotool mousemove $((x + $2)) $((y + $3)) click 1
+    xdotool mousemove $((x + $2)) $((y + $3)) click --repeat "${4:-1}" --delay 80 1
 }
 
-# Clicks the middle of control $2 (Text1, Text2, Command1 to Command4) of the main window $1.
+# Clicks the middle of control $2 (Text1, Text2, Command1 to Command4) of the main window $1,
+# $3 times in a row (once unless given).
 click_control() {
+    local times=${3:-1}
     case $2 in
-        Text2) click_in_window "$1" 96 20 ;;    # 113x25 at 40,8
-        Command1) click_in_window "$1" 164 20 ;; # 25x25 at 152,8
-        Text1) click_in_window "$1" 96 52 ;;    # 113x25 at 40,40
-        Command2) click_in_window "$1" 164 52 ;; # 25x25 at 152,40
-        Command3) click_in_window "$1" 72 84 ;; # Convert: 65x25 at 40,72
-        Command4) click_in_window "$1" 136 84 ;; # Exit: 65x25 at 104,72
+        Text2) click_in_window "$1" 96 20 "$times" ;;    # 113x25 at 40,8
+        Command1) click_in_window "$1" 164 20 "$times" ;; # 25x25 at 152,8
+        Text1) click_in_window "$1" 96 52 "$times" ;;    # 113x25 at 40,40
+        Command2) click_in_window "$1" 164 52 "$times" ;; # 25x25 at 152,40
+        Command3) click_in_window "$1" 72 84 "$times" ;; # Convert: 65x25 at 40,72
+        Command4) click_in_window "$1" 136 84 "$times" ;; # Exit: 65x25 at 104,72
         *) fail "no control named '$2'" ;;
     esac
 }

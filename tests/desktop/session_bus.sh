@@ -49,9 +49,5 @@ kept=$(find "$HOME" -mindepth 1)
 [[ -z "$kept" ]] || fail "the program wrote to HOME: $kept"
 
 # A private bus for this one run.
-dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$SCRATCH/bus" \
-    || fail "could not start a private bus"
-{ read -r DBUS_SESSION_BUS_ADDRESS && read -r bus_pid; } <"$SCRATCH/bus"
-BACKGROUND_PIDS+=("$bus_pid")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus
 run_once "a private session bus"

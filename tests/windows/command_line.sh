@@ -34,9 +34,9 @@ for option in --help --version; do
                 exec {pipe}>&-
                 ;;
         esac
-        ((status == 1)) || fail "$option to a $output output: status $status, not 1"
+        ((status == 2)) || fail "$option to a $output output: status $status, not 2"
         [[ $(cat "$SCRATCH/stderr") == "tarvelo: write error: "?* ]] \
             || fail "$option to a $output output: stderr is: $(cat "$SCRATCH/stderr")"
-        echo "PASS: $option to a $output output -> 1, $(cat "$SCRATCH/stderr")"
+        echo "PASS: $option to a $output output -> 2, $(cat "$SCRATCH/stderr")"
     done
 done
