@@ -112,8 +112,17 @@ racer_case() { # NAME CALL MESSAGE ({from} and {to} in it stand for the two path
     message=${message//\{from\}/$FROM}
     message=${message//\{to\}/$TO}
     head -c 131072 /dev/urandom >"$DIR/racer.tmp"
-    touch -r "$FROM" "$DIR/racer.tmp"
-    chmod --reference="$FROM" "$DIR/racer.tmp" 2>/dev/null
+    # A FUSE daemon may write the data back, and so stamp the file anew, after the writer has
+    # closed it: the look-alike is only one once its time stays the card's.
+    local tries
+    for ((tries = 0; tries < 40; tries++)); do
+        sync "$DIR/racer.tmp"
+        touch -r "$FROM" "$DIR/racer.tmp"
+        chmod --reference="$FROM" "$DIR/racer.tmp" 2>/dev/null
+        [[ $(stat -c %y:%a "$DIR/racer.tmp") == $(stat -c %y:%a "$FROM") ]] && break
+        sleep 0.1
+    done
+    ((tries < 40)) || { fail "$name: the look-alike does not keep the card's time"; return; }
     local racer
     racer=$(sha256sum <"$DIR/racer.tmp" | cut -c1-16)
     STATUS=0
@@ -121,7 +130,7 @@ racer_case() { # NAME CALL MESSAGE ({from} and {to} in it stand for the two path
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -qq -o "$log" -P "$TO" -e trace=statx,linkat,openat \
         -e "inject=$call:delay_enter=3000000" "$CONVERT" "$FROM" "$TO" 2>"$SCRATCH/message" \
         >/dev/null &
-    local pid=$! tries
+    local pid=$!
     for ((tries = 0; tries < 400; tries++)); do
         grep -q "^$call(" "$log" 2>/dev/null && break
         kill -0 "$pid" 2>/dev/null || break
