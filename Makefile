@@ -1,6 +1,6 @@
 # The everyday commands: `make run`, `make test` and `make package` (the .deb, in the build
 # folder); `make windows` and `make package-windows` for the Windows program. Each installs any
-# missing Debian packages first, so they work on a fresh Debian 12 machine.
+# missing Debian packages first, so they work on a fresh Debian 12 or 13 machine.
 
 PRESET ?= release
 JOBS ?= $(shell nproc)

@@ -412,6 +412,10 @@ std::string stepText(const RenameResult &result, const fs::path &vgsPath, const 
     case FailedStep::RenameOntoPlaceholder:
         step = "renaming it onto the empty placeholder made at " + shown(psemuPath);
         break;
+    case FailedStep::RenameAfterPlaceholder:
+        step = "renaming it to " + shown(psemuPath)
+                + ", after the volume had refused to rename it onto an empty placeholder there,";
+        break;
     }
     std::string text = " This volume cannot rename without the risk of replacing, so the card was "
                        "being moved in steps, and "

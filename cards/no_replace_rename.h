@@ -24,6 +24,7 @@ enum class FailedStep {
     RemoveOldName, // removing the old name once the entry had the new one too
     Placeholder, // creating an empty placeholder at the new name
     RenameOntoPlaceholder, // renaming the entry onto its own placeholder
+    RenameAfterPlaceholder, // renaming the entry to the new name freed again of its placeholder
 };
 
 struct RenameResult

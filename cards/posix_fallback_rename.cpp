@@ -180,7 +180,15 @@ RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity
     const int undoError = entry.folder ? calls.removeFolder(to) : calls.unlink(to);
     if (undoError != 0 && paths.placeholderAtTo(placeholder))
         return {renameError, entry.folder ? LeftBehind::EmptyFolder : LeftBehind::EmptyFile, step};
-    return {renameError, LeftBehind::Nothing, step};
+    if (renameError != EEXIST || undoError != 0)
+        return {renameError, LeftBehind::Nothing, step};
+    // A rename that refuses to replace the placeholder (fusefat on libfuse 3) shows a volume
+    // whose rename never replaces anything: with the placeholder gone, a plain rename there
+    // can only give the entry the free name, or fail as this one did.
+    const int plainError = calls.rename(from, to);
+    if (plainError == 0 || paths.movedAfter())
+        return {};
+    return {plainError, LeftBehind::Nothing, FailedStep::RenameAfterPlaceholder};
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 # Installs the Debian packages that are missing for building (`build`), for building and
 # packaging (`package`), for all that and testing (`test`), for all that, the Windows program
 # and the benchmark (`bench`), for building and the static analysis and the fuzzer
-# (`analysis`), or for cross-building, packing and testing the Windows program under Wine
-# (`windows`). Only Debian's archive is used; nothing is downloaded from anywhere else.
+# (`analysis`), for cross-building, packing and testing the Windows program under Wine
+# (`windows`), or for scripts/clean-room.sh (`clean-room`). Only Debian's archive is used;
+# nothing is downloaded from anywhere else. Every name is one that Debian 12 and Debian 13 both
+# have.
 set -euo pipefail
 
 build_packages=(
@@ -44,9 +46,14 @@ windows_packages=(
 bench_packages=(
     libxcb-res0-dev dbus-daemon dbus-bin at-spi2-core valgrind
 )
-# Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI.
+# Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI. libclang-rt-dev
+# is the sanitizer and libFuzzer runtime of the release's default clang.
 analysis_packages=(
-    clang-tidy cppcheck python3 clang libclang-rt-14-dev util-linux mount
+    clang-tidy cppcheck python3 clang libclang-rt-dev util-linux mount
+)
+# A fresh Debian system in a chroot, with the repository cloned into it (scripts/clean-room.sh).
+clean_room_packages=(
+    debootstrap git util-linux mount
 )
 
 case "${1:-build}" in
@@ -58,7 +65,8 @@ case "${1:-build}" in
             "${windows_packages[@]}" "${bench_packages[@]}") ;;
     analysis) wanted=("${build_packages[@]}" "${analysis_packages[@]}") ;;
     windows) wanted=("${windows_packages[@]}") ;;
-    *) echo "usage: $0 [build|package|test|bench|analysis|windows]" >&2; exit 2 ;;
+    clean-room) wanted=("${clean_room_packages[@]}") ;;
+    *) echo "usage: $0 [build|package|test|bench|analysis|windows|clean-room]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -328,7 +328,6 @@ private slots:
             other.show();
             other.activateWindow();
             QTRY_VERIFY(other.isActiveWindow());
-            QApplication::setActiveWindow(&other);
         };
         auto *opener = child<QPushButton>(qPrintable(button));
         opener->setFocus();

@@ -355,6 +355,17 @@ TEST_CASE("the fallback moves the card or undoes every step")
             {"rename onto the placeholder file, undone", false, nothing,
              noHardLinks + Faults{{"rename", EIO}}, EIO},
             {"rename onto the placeholder folder, undone", true, nothing, {{"rename", EIO}}, EIO},
+            // A volume whose rename will not replace even the placeholder (fusefat on libfuse 3):
+            // the placeholder goes, and a plain rename gives the card the free name.
+            {"rename onto the placeholder file refused, then a plain rename", false, nothing,
+             noHardLinks + Faults{{"rename", EEXIST}}, 0},
+            {"rename onto the placeholder folder refused, then a plain rename",
+             true,
+             nothing,
+             {{"rename", EEXIST}},
+             0},
+            {"rename onto the placeholder refused, and the plain rename too", false, nothing,
+             noHardLinks + Faults{{"rename", EEXIST}, {"rename", EACCES}}, EACCES},
             // Steps that took effect and then reported an error.
             {"link done, then EIO", false, nothing, {{"link", EIO, true}}, 0},
             {"link done, then EEXIST (a retransmitted link)",

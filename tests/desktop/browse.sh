@@ -14,14 +14,16 @@ start_desktop
 export HOME="$SCRATCH/program-home"
 export XDG_CONFIG_HOME="$HOME/.config"
 mkdir "$HOME"
-# Runs the program under strace, logging every call that can change the file system. A
+# Runs the program under strace, logging every call that can change the file system. Only those
+# calls stop the program (--seccomp-bpf): stopped at every call, a system without an icon cache
+# (Qt then looks for icons at tens of thousands of paths) opens the dialog too slowly. A
 # sanitizer build's leak check cannot run under ptrace, so it is left out.
 TRACE="$SCRATCH/strace.log"
 if strace -o /dev/null true 2>/dev/null; then
     PROGRAM="$TARVELO"
     TARVELO="$SCRATCH/traced-tarvelo"
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-    printf '#!/bin/sh\nexec strace -f -qq -o "%s" -e trace=%s "%s"\n' "$TRACE" \
+    printf '#!/bin/sh\nexec strace -f --seccomp-bpf -qq -o "%s" -e trace=%s "%s"\n' "$TRACE" \
         creat,open,openat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat \
         "$PROGRAM" >"$TARVELO"
     chmod +x "$TARVELO"

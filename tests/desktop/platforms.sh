@@ -32,17 +32,36 @@ start_desktop bare
 offscreen_start "offscreen beside an X server"
 
 # 2. Wayland only: the program talks to the compositor, asks for a fixed-size window titled
-# "Tarvelo" and gives it a picture.
+# "Tarvelo" whose content is 183x102 and gives it a picture. A decoration drawn by the toolkit
+# (Qt 6.8 draws one) may then widen the fixed size by its frame, the same for both bounds.
 unset DISPLAY
 start_wayland
 WAYLAND_DEBUG=1 start_tarvelo
-shown() {
-    grep -q 'xdg_toplevel@[0-9]*\.set_title("Tarvelo")' "$TARVELO_STDERR" \
-        && grep -q 'set_min_size(183, 102)' "$TARVELO_STDERR" \
-        && grep -q 'set_max_size(183, 102)' "$TARVELO_STDERR" \
-        && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$TARVELO_STDERR"
+# The requests the program sent, one a line as "interface.request(arguments)". libwayland
+# writes an object as interface@id (1.21) or interface#id (1.23), after the name of the queue
+# in newer versions, and events without the arrow.
+wayland_requests() {
+    sed -nE 's/^\[[ 0-9.]+\] +(\{[^}]*\} +)?-> ([A-Za-z_0-9]+)[@#][0-9]+\.([a-z_0-9]+\(.*\))$/\2.\3/p' \
+        "$TARVELO_STDERR"
 }
-wait_until 10 shown || { kill "$TARVELO_PID"; wait_for_exit; fail "no window on Wayland: $(grep -v '^\[' "$TARVELO_STDERR")"; }
+# The arguments of each request $1, one a line.
+arguments_of() { wayland_requests | sed -nE "s/^$1\((.*)\)$/\1/p"; }
+shown() {
+    local requests min max width height
+    requests=$(wayland_requests)
+    grep -qxF 'xdg_toplevel.set_title("Tarvelo")' <<<"$requests" \
+        && grep -q '^wl_surface\.attach(wl_buffer' <<<"$requests" || return 1
+    min=$(arguments_of 'xdg_toplevel\.set_min_size') max=$(arguments_of 'xdg_toplevel\.set_max_size')
+    [[ "$(head -n1 <<<"$min")" == "183, 102" && "$(head -n1 <<<"$max")" == "183, 102" ]] || return 1
+    [[ "$(tail -n1 <<<"$min")" == "$(tail -n1 <<<"$max")" ]] || return 1
+    IFS=', ' read -r width height <<<"$(tail -n1 <<<"$min")"
+    ((width >= 183 && height >= 102 && width - 183 <= 64 && height - 102 <= 64))
+}
+wait_until 10 shown || {
+    kill "$TARVELO_PID"
+    wait_for_exit
+    fail "no fixed-size window of 183x102 on Wayland: $(grep -v '^\[' "$TARVELO_STDERR")"$'\n'"$(wayland_requests | grep -E 'set_(title|min_size|max_size)|attach')"
+}
 still_running_then_end "Wayland"
 
 # 3. Both, in a Wayland session: X11 (XWayland) is taken, where the window keeps its place.

@@ -24,11 +24,17 @@ echo "lintian: $(grep -c '^[EWIPX]:' "$scratch/lintian.log" || true) tags, none 
 
 dpkg-deb -x "$DEB" "$scratch/root"
 program="$scratch/root/usr/bin/tarvelo"
-# Debian 12's C start files (libc6-dev's crt1.o, crti.o) carry no CET note, so the linker
-# cannot mark any program as IBT and shadow-stack ready, however it was compiled: that one line
-# is left to the check below. "unknown" for stack clash protection is not a failure: it means
-# no function has a stack frame large enough to need probing.
-hardening-check --nocfprotection "$program" || fail "hardening-check fails on /usr/bin/tarvelo"
+# Debian's C start files (libc6-dev's crt1.o, crti.o) carry no CET note, so the linker cannot
+# mark any program as IBT and shadow-stack ready, however it was compiled: that one line is left
+# to the check below. "unknown" for stack clash protection is not a failure: it means no function
+# has a stack frame large enough to need probing. Branch protection (BTI and PAC) is AArch64's;
+# Debian 13's hardening-check asks for it on every architecture.
+skips=(--nocfprotection)
+if [[ $(dpkg --print-architecture) != arm64 ]] \
+    && grep -q -- --nobranchprotection <<<"$(hardening-check --help 2>&1)"; then
+    skips+=(--nobranchprotection)
+fi
+hardening-check "${skips[@]}" "$program" || fail "hardening-check fails on /usr/bin/tarvelo"
 echo "hardening-check passes"
 if [[ $(dpkg --print-architecture) == amd64 ]]; then
     # The objects the program is linked from, as the build knows them: a folder search would

@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
 # At 192 dots per inch, twice the design's 96, every place and size of the window and its
 # controls doubles: the program lays itself out for the screen's resolution.
-source "$(dirname "$0")/lane.sh"
-
-desktop_key='HKCU\Control Panel\Desktop'
-restore_resolution() {
-    wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1 || true
+# The resolution is that of a Wine session of the test's own, set before the session starts, as
+# Windows takes a new one at the next sign-in. Changed under a running session, Wine 10 scales
+# the next program's window frame but still gives its window the session's old resolution
+# (GetDpiForWindow), so that a program sized by the documented calls keeps its old sizes; Wine 8
+# takes the change whole.
+here=$(dirname "$0")
+session=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-wine-192dpi.XXXXXX")
+bash "$here/session.sh" start "$session" >/dev/null || { rm -rf "$session"; exit 1; }
+set -- "$1" "$session" "$3"
+source "$here/lane.sh"
+end_session() {
+    bash "$here/session.sh" stop "$session"
     cleanup
 }
-trap restore_resolution EXIT
-wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null \
+trap end_session EXIT
+
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null \
     || fail "cannot set the resolution"
+# The session starts again with the resolution in its registry.
+wineserver -k
+wineserver -w
 
 start_windows_tarvelo
 expected='window "Tarvelo" inside 312,222 366x204 caption system-menu tool-window
