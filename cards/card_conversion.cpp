@@ -374,7 +374,11 @@ ConversionError failureFor(int error, const Failures &failures)
     case EPERM:
     case ENAMETOOLONG:
     case EINVAL:
-        // The system seldom says which of the two paths it refused, or why: a look tells.
+    case EIO:
+        // The system seldom says which of the two paths it refused, or why: a look tells. A name
+        // that the volume cannot store is refused with ENOENT by exfat-fuse, EPERM by fusefat
+        // on libfuse 2 and EIO by fusefat on libfuse 3; a look that finds nothing leaves the
+        // system's own words.
         if (auto fault = vgsFault(failures, error))
             return *fault;
         if (auto fault = psemuFault(failures, error))

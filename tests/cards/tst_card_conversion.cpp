@@ -197,10 +197,10 @@ std::vector<Row> fatRows()
             {"a name the volume cannot store", false, makeCard, "card.mem", "a:b<c>.mcr",
              NameNotStorable,
              R"(The card cannot be moved to "{psemu}": this volume cannot store the name )"
-             R"("a:b<c>.mcr", since it holds ":". )",
+             R"("a:b<c>.mcr", since it holds ":".)",
              true},
             {"a name too long for the volume", false, makeCard, "card.mem", std::string(300, 'x'),
-             NameTooLong, R"(The name "{psemu}" is too long. )", true},
+             NameTooLong, R"(The name "{psemu}" is too long.)", true},
             {"only the case of the name changed", false, makeCard, "card.mem", "CARD.MEM",
              SameEntry,
              R"(Both paths name the card itself: "{vgs}" and "{psemu}" are one file. This )"
@@ -267,7 +267,7 @@ void runRow(Volume volume, const Row &row)
                                 utf8FromPath(psemuPath)),
                        "{prefix}", prefix);
     if (row.stepsFollow)
-        CHECK_MESSAGE(std::string(error->what()).starts_with(message), error->what());
+        CHECK_MESSAGE(std::string(error->what()).starts_with(message), std::string(error->what()));
     else
         CHECK(std::string(error->what()) == message);
     CHECK(observedTree() == before);
