@@ -1,9 +1,13 @@
 #include "cards/card_conversion.h"
 
 #include "cards/no_replace_rename.h"
+#include "cards/path_look.h"
 #include "cards/utf8_path.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -20,9 +24,16 @@ namespace {
 
 #ifdef _WIN32
 constexpr std::string_view separators = "/\\";
+// No Windows name can hold a quotation mark.
+constexpr bool namesHoldQuotes = false;
 #else
 constexpr std::string_view separators = "/";
+constexpr bool namesHoldQuotes = true;
 #endif
+
+// What FAT, exFAT and NTFS cannot store in a name, besides the separators and control
+// characters; nor can they store a name that ends in a dot or a blank.
+constexpr std::string_view unstorable = "\\:*?\"<>|";
 
 // The path as the user can read it: a NUL would end the message early, so it is spelt out.
 std::string shown(const fs::path &path)
@@ -37,6 +48,66 @@ std::string shown(const fs::path &path)
     return text + '"';
 }
 
+// One failure and its text. In the text {vgs} and {psemu} stand for the two paths as given,
+// {path} for the one at fault and {name} for its last name, each in quotes; {box} for the
+// name of its box, {part} for a path that Details gives, and {reason} for Details' words.
+struct FailureText
+{
+    ConversionFailure failure;
+    std::string_view text;
+};
+
+// Every failure's text, for every front-end.
+namespace texts {
+using enum ConversionFailure;
+constexpr FailureText emptyPath{InvalidName,
+                                "The {box} is empty, and an empty path is not a valid file name."};
+constexpr FailureText nulInPath{InvalidName,
+                                "{path} is not a valid file name: it contains a NUL character."};
+constexpr FailureText wildcard{InvalidName,
+                               "{path} is not a file name for a card: its name {name} holds the "
+                               "wildcard {reason}, as a file dialog's pattern does."};
+constexpr FailureText psemuNamesAFolder{InvalidName,
+                                        "{path} ends in {reason}, so it names a folder, and a "
+                                        "card can only be moved to a file name."};
+constexpr FailureText vgsNamesAFolder{
+        InvalidName, "{path} ends in {reason}, so it names a folder, and a card is a file."};
+constexpr FailureText invalidName{InvalidName, "{path} is not a valid file name."};
+constexpr FailureText inQuotes{InQuotes,
+                               "The {box} is in quotes, which are no part of a file's name: "
+                               "without them it is {part}."};
+constexpr FailureText noSuchFile{NoSuchFile, "There is no file at {vgs}."};
+constexpr FailureText alreadyExists{AlreadyExists, "Something already exists at {psemu}."};
+constexpr FailureText sameEntry{
+        SameEntry, "Both paths name the card itself: {vgs} and {psemu} are one file.{reason}"};
+constexpr FailureText folderMissing{FolderMissing, "The folder for {psemu} does not exist."};
+constexpr FailureText notAFolder{
+        NotAFolder, "The card cannot be moved to {psemu}: {part} is a file, not a folder."};
+constexpr FailureText nameNotStorable{NameNotStorable,
+                                      "The card cannot be moved to {psemu}: this volume cannot "
+                                      "store the name {name}, since it {reason}."};
+constexpr FailureText nameTooLong{NameTooLong, "The name {path} is too long."};
+constexpr FailureText folderIntoItself{FolderIntoItself,
+                                       "{vgs} is a folder, and a folder cannot be moved into "
+                                       "itself: {psemu} lies inside it."};
+constexpr FailureText differentVolumes{
+        DifferentVolumes,
+        "{vgs} cannot be moved to {psemu}, because they are on different volumes."};
+constexpr FailureText readOnlyVolume{
+        ReadOnlyVolume, "{vgs} cannot be moved to {psemu}, because the volume is read-only."};
+constexpr FailureText inUse{
+        InUse, "{vgs} cannot be moved to {psemu}, because it is in use by another program."};
+constexpr FailureText accessDenied{AccessDenied,
+                                   "Access is denied: {vgs} cannot be moved to {psemu}."};
+constexpr FailureText otherFailure{Other, "{vgs} could not be moved to {psemu}: {reason}."};
+} // namespace texts
+
+struct Details
+{
+    fs::path part;
+    std::string reason;
+};
+
 bool containsNul(const fs::path &path)
 {
     return path.native().find(fs::path::value_type(0)) != fs::path::string_type::npos;
@@ -45,9 +116,16 @@ bool containsNul(const fs::path &path)
 // The last name in the path as typed, empty when it ends in a separator.
 std::string fileNameOf(const fs::path &path)
 {
-    const std::string text = utf8FromPath(path);
+    std::string text = utf8FromPath(path);
     const size_t separator = text.find_last_of(separators);
-    return separator == std::string::npos ? text : text.substr(separator + 1);
+    if (separator != std::string::npos)
+        return text.substr(separator + 1);
+#ifdef _WIN32
+    // "D:card.mcr" is "card.mcr" on drive D.
+    if (text.size() >= 2 && text[1] == ':')
+        return text.substr(2);
+#endif
+    return text;
 }
 
 bool endsInSeparator(const fs::path &path)
@@ -56,92 +134,264 @@ bool endsInSeparator(const fs::path &path)
     return !text.empty() && separators.find(text.back()) != std::string_view::npos;
 }
 
+// The path without the quotation marks around it, or empty when it has none.
+fs::path unquoted(const fs::path &path)
+{
+    const std::string text = utf8FromPath(path);
+    if (text.size() < 3 || text.front() != '"' || text.back() != '"')
+        return {};
+    return pathFromUtf8(text.substr(1, text.size() - 2));
+}
+
+// The words for what in `name` a FAT, exFAT or NTFS volume cannot store; empty if nothing.
+std::string unstorableIn(const std::string &name)
+{
+    for (const char c : name) {
+        if (c == '"')
+            return "holds a quotation mark";
+        if (unstorable.find(c) != std::string_view::npos)
+            return std::string("holds \"") + c + '"';
+        if (static_cast<unsigned char>(c) < 0x20)
+            return "holds a control character";
+    }
+    if (!name.empty() && name.back() == '.')
+        return "ends in \".\"";
+    if (!name.empty() && name.back() == ' ')
+        return "ends in a blank";
+    return {};
+}
+
+// A card path as its box holds it, and as it goes to the system.
+class CardPath
+{
+public:
+    CardPath(fs::path typed, const fs::path &relativeTo, const char *box)
+        : m_typed(std::move(typed)),
+          m_used(relativeTo.empty() || m_typed.empty() ? m_typed : relativeTo / m_typed),
+          m_relativeTo(relativeTo),
+          m_box(box)
+    { }
+
+    const fs::path &typed() const { return m_typed; }
+    const fs::path &used() const { return m_used; }
+    const char *box() const { return m_box; }
+    // `path`, a part of this one or another spelling of it, as it goes to the system.
+    fs::path used(const fs::path &path) const
+    {
+        return m_relativeTo.empty() ? path : m_relativeTo / path;
+    }
+    // The folder that the last name is in, as typed.
+    fs::path folder() const { return folderOf(m_typed); }
+
+private:
+    fs::path m_typed;
+    fs::path m_used;
+    fs::path m_relativeTo;
+    const char *m_box;
+};
+
+// Makes the failures of one conversion, with its two paths filled in.
+class Failures
+{
+public:
+    Failures(const CardPath &vgs, const CardPath &psemu) : m_vgs(vgs), m_psemu(psemu) { }
+
+    ConversionError operator()(const FailureText &text, const CardPath &atFault,
+                               const Details &details = {}) const
+    {
+        const std::pair<std::string_view, std::string> fills[] = {
+                {"{vgs}", shown(m_vgs.typed())},
+                {"{psemu}", shown(m_psemu.typed())},
+                {"{path}", shown(atFault.typed())},
+                {"{name}", '"' + fileNameOf(atFault.typed()) + '"'},
+                {"{box}", atFault.box()},
+                {"{part}", shown(details.part)},
+                {"{reason}", details.reason},
+        };
+        std::string message;
+        for (size_t at = 0; at < text.text.size();) {
+            const auto fill = std::find_if(std::begin(fills), std::end(fills), [&](const auto &f) {
+                return text.text.substr(at).starts_with(f.first);
+            });
+            if (fill == std::end(fills)) {
+                message += text.text[at++];
+                continue;
+            }
+            message += fill->second;
+            at += fill->first.size();
+        }
+        return {text.failure, atFault.typed(), message};
+    }
+
+    const CardPath &vgs() const { return m_vgs; }
+    const CardPath &psemu() const { return m_psemu; }
+
+private:
+    const CardPath &m_vgs;
+    const CardPath &m_psemu;
+};
+
 // Fails unless the system can be given `path` exactly as typed. An empty path names nothing,
 // and a NUL would end the name early (renaming some other, shorter path).
-void requireValidName(const fs::path &path, const char *cardPath)
+void requireValidName(const Failures &failures, const CardPath &path)
 {
-    if (path.empty())
-        throw ConversionError(ConversionFailure::InvalidName, path,
-                              std::string("The ") + cardPath
-                                      + " is empty, and an empty path is not a valid file name.");
-    if (containsNul(path))
-        throw ConversionError(ConversionFailure::InvalidName, path,
-                              shown(path)
-                                      + " is not a valid file name: it contains a NUL character.");
+    if (path.typed().empty())
+        throw failures(texts::emptyPath, path);
+    if (containsNul(path.typed()))
+        throw failures(texts::nulInPath, path);
 }
 
 // A cancelled file dialog leaves its pattern in the box: the card would get a name such as
 // "*.mcr", which no dialog lists as anything but a pattern (and Windows refuses).
-void requireNoWildcard(const fs::path &psemuPath)
+void requireNoWildcard(const Failures &failures)
 {
-    const std::string name = fileNameOf(psemuPath);
+    const std::string name = fileNameOf(failures.psemu().typed());
     const size_t wildcard = name.find_first_of("*?");
     if (wildcard != std::string::npos)
-        throw ConversionError(ConversionFailure::InvalidName, psemuPath,
-                              shown(psemuPath) + " is not a file name for a card: its name \""
-                                      + name + "\" holds the wildcard \"" + name[wildcard]
-                                      + "\", as a file dialog's pattern does.");
+        throw failures(texts::wildcard, failures.psemu(),
+                       {{}, std::string("\"") + name[wildcard] + '"'});
 }
 
-ConversionError namesAFolder(const fs::path &psemuPath)
+ConversionError namesAFolder(const Failures &failures, const CardPath &path)
 {
-    return {ConversionFailure::InvalidName, psemuPath,
-            shown(psemuPath) + " ends in \"" + utf8FromPath(psemuPath).back()
-                    + "\", so it names a folder, and a card can only be moved to a file name."};
+    const FailureText &text
+            = &path == &failures.vgs() ? texts::vgsNamesAFolder : texts::psemuNamesAFolder;
+    return failures(text, path, {{}, std::string("\"") + utf8FromPath(path.typed()).back() + '"'});
 }
 
-ConversionError failureFor(int error, const fs::path &vgsPath, const fs::path &psemuPath)
+// A path in quotes, as a file manager's "copy as path" gives it, where the quotes cannot be
+// part of a name or the path without them is there.
+std::optional<ConversionError> quoted(const Failures &failures, const CardPath &path,
+                                      bool withoutThemFound)
 {
-    using enum ConversionFailure;
+    const fs::path without = unquoted(path.typed());
+    if (without.empty() || (namesHoldQuotes && !withoutThemFound))
+        return std::nullopt;
+    return failures(texts::inQuotes, path, {without, {}});
+}
+
+// Whether the last name of `path` is longer than its volume can store. Asked only where no
+// simpler reason is found: on Windows it is a question to the volume.
+bool longerThanTheVolumeTakes(const CardPath &path)
+{
+    const size_t longest = longestNameIn(path.used(path.folder()));
+    return longest > 0 && pathFromUtf8(fileNameOf(path.typed())).native().size() > longest;
+}
+
+// Why the VGS card path was refused, if a look at it tells.
+std::optional<ConversionError> vgsFault(const Failures &failures, int error)
+{
+    const CardPath &vgs = failures.vgs();
+    const int lookUp = lookUpEntry(vgs.used());
+    if (lookUp == 0)
+        return std::nullopt;
+    const fs::path without = unquoted(vgs.typed());
+    if (auto inQuotes
+        = quoted(failures, vgs, !without.empty() && lookUpEntry(vgs.used(without)) == 0))
+        return inQuotes;
+    if (endsInSeparator(vgs.typed()))
+        return namesAFolder(failures, vgs);
+    if (lookUp == EACCES || lookUp == EPERM)
+        return failures(texts::accessDenied, vgs);
+    if (lookUp == EINVAL)
+        return failures(texts::invalidName, vgs);
+    if (lookUp == ENAMETOOLONG || error == ENAMETOOLONG || longerThanTheVolumeTakes(vgs))
+        return failures(texts::nameTooLong, vgs);
+    return failures(texts::noSuchFile, vgs);
+}
+
+// Why the Psemu card path was refused, if a look at it tells: the VGS card is there.
+std::optional<ConversionError> psemuFault(const Failures &failures, int error)
+{
+    const CardPath &psemu = failures.psemu();
+    if (endsInSeparator(psemu.typed()))
+        return namesAFolder(failures, psemu);
+    const fs::path without = unquoted(psemu.typed());
+    if (auto inQuotes
+        = quoted(failures, psemu,
+                 !without.empty()
+                         && entryKindAt(psemu.used(folderOf(without))) == EntryKind::Folder))
+        return inQuotes;
+    // Up from the folder the name is to go into, to the first entry that is there.
+    const fs::path folder = psemu.folder();
+    for (fs::path up = folder;; up = up.parent_path()) {
+        const EntryKind kind = entryKindAt(psemu.used(up));
+        if (kind == EntryKind::Unknown)
+            return std::nullopt;
+        if (kind == EntryKind::File)
+            return failures(texts::notAFolder, psemu, {up, {}});
+        if (kind == EntryKind::Folder && up == folder)
+            break;
+        if (kind == EntryKind::Folder || !up.has_relative_path() || up.parent_path().empty())
+            return failures(texts::folderMissing, psemu);
+    }
+    // The folder is there: what is wrong is the name.
+    const std::string unstorableWords = unstorableIn(fileNameOf(psemu.typed()));
+    // A denial where access is granted is the volume's refusal of the name (fusefat's EPERM).
+    const bool denied = error == EACCES || error == EPERM;
+    if (!unstorableWords.empty()
+        && (!denied
+            || (mayChangeFolder(psemu.used(folder))
+                && mayChangeFolder(failures.vgs().used(failures.vgs().folder())))))
+        return failures(texts::nameNotStorable, psemu, {{}, unstorableWords});
+    if (error == ENAMETOOLONG || longerThanTheVolumeTakes(psemu))
+        return failures(texts::nameTooLong, psemu);
+    return std::nullopt;
+}
+
+// Why both paths name one entry, where the names are spelt differently.
+std::string sameEntryReason(const Failures &failures)
+{
+    if (fileNameOf(failures.vgs().typed()) == fileNameOf(failures.psemu().typed()))
+        return {};
+    return " This volume takes names that differ only in case for one name, so it cannot "
+           "change a name's case.";
+}
+
+ConversionError failureFor(int error, const Failures &failures)
+{
+    const CardPath &vgs = failures.vgs();
+    const CardPath &psemu = failures.psemu();
     // Each system says this in words of its own (EINVAL, ERROR_INVALID_PARAMETER), if at all.
-    if (movesFolderIntoItself(vgsPath, psemuPath))
-        return {FolderIntoItself, psemuPath,
-                shown(vgsPath) + " is a folder, and a folder cannot be moved into itself: "
-                        + shown(psemuPath) + " lies inside it."};
+    if (movesFolderIntoItself(vgs.used(), psemu.used()))
+        return failures(texts::folderIntoItself, psemu);
     switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        // Either the card is missing or the folder it is to go to: only a look tells which.
-        if (lookUpEntry(vgsPath) != 0)
-            return {NoSuchFile, vgsPath, "There is no file at " + shown(vgsPath) + "."};
-        if (endsInSeparator(psemuPath))
-            return namesAFolder(psemuPath);
-        return {FolderMissing, psemuPath,
-                "The folder for " + shown(psemuPath) + " does not exist."};
     case EEXIST:
     case ENOTEMPTY:
     case EISDIR:
-        return {AlreadyExists, psemuPath, "Something already exists at " + shown(psemuPath) + "."};
+        if (nameTheSameEntry(vgs.used(), psemu.used()))
+            return failures(texts::sameEntry, psemu, {{}, sameEntryReason(failures)});
+        return failures(texts::alreadyExists, psemu);
     case EXDEV:
-        return {DifferentVolumes, psemuPath,
-                shown(vgsPath) + " cannot be moved to " + shown(psemuPath)
-                        + ", because they are on different volumes."};
+        return failures(texts::differentVolumes, psemu);
     case EROFS:
-        return {ReadOnlyVolume, vgsPath,
-                shown(vgsPath) + " cannot be moved to " + shown(psemuPath)
-                        + ", because the volume is read-only."};
+        return failures(texts::readOnlyVolume, vgs);
+    case EBUSY:
+        return failures(texts::inUse, vgs);
+    case ENOENT:
+    case ENOTDIR:
     case EACCES:
     case EPERM:
-        return {AccessDenied, vgsPath,
-                "Access is denied: " + shown(vgsPath) + " cannot be moved to " + shown(psemuPath)
-                        + "."};
-    case ENAMETOOLONG: {
-        const fs::path &path = lookUpEntry(vgsPath) == ENAMETOOLONG ? vgsPath : psemuPath;
-        return {NameTooLong, path, "The name " + shown(path) + " is too long."};
-    }
-    case EINVAL: {
-        // The system does not say which of the two names it refused: a look at the old one does.
-        const int vgsLookUp = lookUpEntry(vgsPath);
-        if (vgsLookUp == 0 && endsInSeparator(psemuPath))
-            return namesAFolder(psemuPath);
-        const fs::path &path = vgsLookUp == EINVAL ? vgsPath : psemuPath;
-        return {InvalidName, path, shown(path) + " is not a valid file name."};
-    }
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EIO:
+        // The system seldom says which of the two paths it refused, or why: a look tells. A name
+        // that the volume cannot store is refused with ENOENT by exfat-fuse, EPERM by fusefat
+        // on libfuse 2 and EIO by fusefat on libfuse 3; a look that finds nothing leaves the
+        // system's own words.
+        if (auto fault = vgsFault(failures, error))
+            return *fault;
+        if (auto fault = psemuFault(failures, error))
+            return *fault;
+        if (error == EACCES || error == EPERM)
+            return failures(texts::accessDenied, vgs);
+        if (error == EINVAL)
+            return failures(texts::invalidName, psemu);
+        break;
     default:
-        return {Other, vgsPath,
-                shown(vgsPath) + " could not be moved to " + shown(psemuPath) + ": "
-                        + systemErrorText(error) + "."};
+        break;
     }
+    return failures(texts::otherFailure, vgs, {{}, systemErrorText(error)});
 }
 
 // The sentences that tell, after a rename that had to be made in steps, which step failed and
@@ -198,15 +448,18 @@ std::string stepText(const RenameResult &result, const fs::path &vgsPath, const 
 
 } // namespace
 
-void ConvertCard(const fs::path &vgsPath, const fs::path &psemuPath)
+void ConvertCard(const fs::path &vgsPath, const fs::path &psemuPath, const fs::path &relativeTo)
 {
-    requireValidName(vgsPath, "VGS card path");
-    requireValidName(psemuPath, "Psemu card path");
-    requireNoWildcard(psemuPath);
-    const RenameResult result = renameWithoutReplacing(vgsPath, psemuPath);
+    const CardPath vgs(vgsPath, relativeTo, "VGS card path");
+    const CardPath psemu(psemuPath, relativeTo, "Psemu card path");
+    const Failures failures(vgs, psemu);
+    requireValidName(failures, vgs);
+    requireValidName(failures, psemu);
+    requireNoWildcard(failures);
+    const RenameResult result = renameWithoutReplacing(vgs.used(), psemu.used());
     if (result.error == 0)
         return;
-    const ConversionError failure = failureFor(result.error, vgsPath, psemuPath);
+    const ConversionError failure = failureFor(result.error, failures);
     if (result.step == FailedStep::Whole)
         throw failure;
     // A name left at the Psemu card path is what the user has to look at first.

@@ -18,6 +18,11 @@ enum class ConversionFailure {
     Other,
     ReadOnlyVolume,
     FolderIntoItself, // the VGS card path is a folder, and the Psemu card path lies inside it
+    SameEntry, // both paths name the card itself
+    NotAFolder, // a part of the Psemu card path on the way to its name is a file
+    NameNotStorable, // the volume cannot store the Psemu card's name
+    InUse, // another program holds the card open
+    InQuotes, // a path in quotation marks, which are no part of the name
 };
 
 // A failed conversion. The card is still at the VGS card path, and the Psemu card path is as
@@ -43,8 +48,9 @@ private:
 };
 
 // Turns the VGS card file into the Psemu card file by renaming it. The paths are used exactly
-// as given, relative ones against the current folder. The file's contents are never read or
-// written, and nothing that already exists at the Psemu card path is ever replaced.
+// as given, relative ones against `relativeTo` or, where that is empty, the current folder;
+// messages show them as given. The file's contents are never read or written, and nothing that
+// already exists at the Psemu card path is ever replaced.
 // Throws ConversionError on failure. A Psemu card path whose file name holds a wildcard ("*" or
 // "?", as a file dialog's pattern does) is refused before anything is asked of the system, and a
 // folder moved into itself before anything is written.
@@ -62,6 +68,12 @@ private:
 // loses the card, but can leave it under both names (the link way), or leave an empty
 // placeholder at the Psemu card path (the placeholder way). The next conversion to that path
 // then fails because something already exists there.
-void ConvertCard(const std::filesystem::path &vgsPath, const std::filesystem::path &psemuPath);
+//
+// A failure's reason is looked for rather than guessed from the system's error alone: whether
+// the folder is there, a part of the path is a file, the name is too long for the volume or
+// holds a character that it cannot store, both paths name the card itself, or a path is in
+// quotes.
+void ConvertCard(const std::filesystem::path &vgsPath, const std::filesystem::path &psemuPath,
+                 const std::filesystem::path &relativeTo = {});
 
 } // namespace tarvelo

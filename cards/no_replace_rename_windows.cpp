@@ -27,8 +27,11 @@ int errorFor(DWORD code)
     case ERROR_NOT_SAME_DEVICE:
         return EXDEV;
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
         return EACCES;
+    // Another program has the card open (an emulator that is running) or a part of it locked.
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EBUSY;
     case ERROR_WRITE_PROTECT:
         return EROFS;
     case ERROR_FILENAME_EXCED_RANGE:

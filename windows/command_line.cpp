@@ -34,7 +34,8 @@ constexpr char helpText[]
           "  FILE            The VGS card to start with in the VGS card path box.\n"
           "\n"
           "Exit status: 0 after Exit or the close box, 1 when a conversion has failed, 2 for\n"
-          "a wrong command line.\n";
+          "a wrong command line, or when this help or the version cannot be written\n"
+          "(\"tarvelo: write error: ...\" on standard error).\n";
 
 CommandLine usageError(const std::string &message)
 {

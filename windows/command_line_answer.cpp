@@ -1,5 +1,6 @@
 #include "windows/command_line_answer.h"
 
+#include "cards/no_replace_rename.h"
 #include "windows/wide_text.h"
 
 #include <windows.h>
@@ -8,21 +9,30 @@ namespace tarvelo {
 
 namespace {
 
+// How a text went to an output: written, not at all since there is no such output, or not
+// since the write failed (a full disk, a closed pipe).
+enum class Written { Yes, NoOutput, Failed };
+
 // Writes UTF-8 `text` to `handle`: as UTF-16 to a console, which then shows every character
 // whatever its code page, and as the UTF-8 bytes to a file or pipe.
-bool writeTo(HANDLE handle, const std::string &text)
+Written writeTo(HANDLE handle, const std::string &text)
 {
     if (!handle || handle == INVALID_HANDLE_VALUE)
-        return false;
+        return Written::NoOutput;
     DWORD mode = 0;
     DWORD written = 0;
+    bool done = false;
     if (::GetConsoleMode(handle, &mode)) {
         const std::wstring wide = wideFromUtf8(text);
-        return ::WriteConsoleW(handle, wide.data(), DWORD(wide.size()), &written, nullptr)
+        done = ::WriteConsoleW(handle, wide.data(), DWORD(wide.size()), &written, nullptr)
                 && written == wide.size();
+    } else {
+        done = ::WriteFile(handle, text.data(), DWORD(text.size()), &written, nullptr)
+                && written == text.size();
     }
-    return ::WriteFile(handle, text.data(), DWORD(text.size()), &written, nullptr)
-            && written == text.size();
+    if (!done && ::GetLastError() == ERROR_SUCCESS)
+        ::SetLastError(ERROR_WRITE_FAULT); // a part written and no reason given
+    return done ? Written::Yes : Written::Failed;
 }
 
 // The console of the process that started this one, if it has one, opened for writing.
@@ -37,27 +47,40 @@ HANDLE parentConsole()
     return console;
 }
 
-// Writes `text` to the standard handle `which` or else to the parent's console; answers
-// whether either took it.
-bool deliver(DWORD which, const std::string &text)
+// Writes `text` to the standard handle `which`, or where the program was handed none, to the
+// parent's console.
+Written deliver(DWORD which, const std::string &text)
 {
-    return text.empty() || writeTo(::GetStdHandle(which), text) || writeTo(parentConsole(), text);
+    if (text.empty())
+        return Written::Yes;
+    const Written written = writeTo(::GetStdHandle(which), text);
+    return written == Written::NoOutput ? writeTo(parentConsole(), text) : written;
 }
 
 } // namespace
 
-void showCommandLineAnswer(const CommandLine &commandLine)
+int showCommandLineAnswer(const CommandLine &commandLine)
 {
-    const bool outputShown = deliver(STD_OUTPUT_HANDLE, commandLine.standardOutput);
-    const bool errorShown = deliver(STD_ERROR_HANDLE, commandLine.standardError);
+    int status = commandLine.exitStatus.value_or(0);
+    std::string errorText = commandLine.standardError;
+    const Written output = deliver(STD_OUTPUT_HANDLE, commandLine.standardOutput);
+    // An output that takes nothing is told of, as GNU tools do, and the program fails with the
+    // status of a command line that cannot be answered, as on Linux.
+    if (output == Written::Failed) {
+        errorText += "tarvelo: write error: " + systemErrorText(-int(::GetLastError())) + "\n";
+        status = status == 0 ? 2 : status;
+    }
+    const bool outputShown = output != Written::NoOutput;
+    const bool errorShown = deliver(STD_ERROR_HANDLE, errorText) != Written::NoOutput;
     if (outputShown && errorShown)
-        return;
-    std::string text = (outputShown ? "" : commandLine.standardOutput)
-            + (errorShown ? "" : commandLine.standardError);
+        return status;
+    std::string text
+            = (outputShown ? "" : commandLine.standardOutput) + (errorShown ? "" : errorText);
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
-    const UINT icon = commandLine.exitStatus.value_or(0) == 0 ? MB_ICONINFORMATION : MB_ICONERROR;
+    const UINT icon = status == 0 ? MB_ICONINFORMATION : MB_ICONERROR;
     ::MessageBoxW(nullptr, wideFromUtf8(text).c_str(), L"Tarvelo", MB_OK | icon);
+    return status;
 }
 
 } // namespace tarvelo

@@ -1,5 +1,6 @@
 #include "windows/common_file_open_dialog.h"
 
+#include "windows/current_folder.h"
 #include "windows/system_function.h"
 #include "windows/wide_text.h"
 
@@ -38,21 +39,14 @@ const CommonDialogLibrary &commonDialogLibrary()
     return library;
 }
 
-std::wstring currentFolder()
-{
-    std::wstring folder(::GetCurrentDirectoryW(0, nullptr), L'\0');
-    folder.resize(::GetCurrentDirectoryW(DWORD(folder.size()), folder.data()));
-    return folder;
-}
-
 // The dialog may leave the current folder at the one the user picked, whatever the options say
-// (Windows documents OFN_NOCHANGEDIR as having no effect on the open dialog). Relative card paths
-// are taken against the folder the program was started in, so it is put back.
+// (Windows documents OFN_NOCHANGEDIR as having no effect on the open dialog), so it is put back
+// where it can be. A folder that is gone cannot be returned to; nothing depends on it, since the
+// window takes relative card paths against the folder it started in by that folder's path.
 void restoreCurrentFolder(const std::wstring &folder)
 {
-    if (currentFolder() != folder && !::SetCurrentDirectoryW(folder.c_str()))
-        throw std::runtime_error("The current folder could not be set back to \""
-                                 + utf8FromWide(folder) + "\" after the file-open dialog.");
+    if (currentFolder() != folder)
+        ::SetCurrentDirectoryW(folder.c_str());
 }
 
 } // namespace

@@ -14,10 +14,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     // The command line in UTF-16 as the system keeps it, not the copy in a code page.
     const tarvelo::CommandLine commandLine = tarvelo::parseCommandLine(
             tarvelo::argumentsOf(::GetCommandLineW()), tarvelo::fullPathOf);
-    if (commandLine.exitStatus) {
-        tarvelo::showCommandLineAnswer(commandLine);
-        return *commandLine.exitStatus;
-    }
+    if (commandLine.exitStatus)
+        return tarvelo::showCommandLineAnswer(commandLine);
 
     // The dialog and the accessible names use COM, in this thread of the window.
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

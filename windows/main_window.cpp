@@ -2,6 +2,7 @@
 
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
+#include "windows/current_folder.h"
 #include "windows/dropped_file.h"
 #include "windows/error_presenter.h"
 #include "windows/layout.h"
@@ -10,6 +11,7 @@
 
 #include <commctrl.h>
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -142,7 +144,10 @@ void drawStretched(HDC dc, HBITMAP bitmap, const RECT &place)
 } // namespace
 
 MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
-    : m_dialog(dialog), m_presenter(presenter)
+    : m_dialog(dialog),
+      m_presenter(presenter),
+      m_startFolder(currentFolder()),
+      m_doubleClick(std::chrono::milliseconds(::GetDoubleClickTime()))
 { }
 
 MainWindow::~MainWindow()
@@ -398,6 +403,10 @@ void MainWindow::runHandler(int control)
     } catch (...) {
         message = "An unknown error occurred.";
     }
+    // Already ending: a close while the message is up (End task, an installer closing
+    // programs) ends the program with this status too.
+    m_ending = true;
+    m_exitStatus = 1;
     m_presenter.present(m_window, message);
     end(1);
 }
@@ -425,10 +434,16 @@ void MainWindow::command2Click()
 
 void MainWindow::command3Click()
 {
+    // The time of the click's own message: a second click of a double-click comes within the
+    // double-click time of the first however long the conversion took.
+    const std::chrono::milliseconds pressed(DWORD(::GetMessageTime()));
+    if (m_doubleClick.ignores(pressed))
+        return;
     // The boxes' UTF-16 texts are the paths' native form: they go to the rename unchanged.
     const std::filesystem::path vgsPath(windowText(::GetDlgItem(m_window, text2Id)));
     const std::filesystem::path psemuPath(windowText(::GetDlgItem(m_window, text1Id)));
-    ConvertCard(vgsPath, psemuPath);
+    ConvertCard(vgsPath, psemuPath, m_startFolder);
+    m_doubleClick.converted(pressed);
 }
 
 void MainWindow::command4Click()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "cards/double_click_filter.h"
 #include "windows/accessible_names.h"
 
+#include <filesystem>
 #include <string>
 
 #include <windows.h>
@@ -60,6 +62,10 @@ private:
     HWND m_focus = nullptr; // the control that had the focus when the window lost it
     int m_exitStatus = 0;
     std::wstring m_vgsCardPath;
+    // Relative card paths point into the folder the program started in, by its path: the
+    // file-open dialog may change the current folder, and the folder may be deleted.
+    std::filesystem::path m_startFolder;
+    DoubleClickFilter m_doubleClick;
     AccessibleNames m_accessibleNames;
 };
 

@@ -31,6 +31,9 @@ struct Row
     std::string psemu;
     Outcome outcome;
     std::string message;
+    // The message goes on to tell the fallback's steps, in the system's words, which differ by
+    // the volume's version: only its beginning is checked (the steps' own tests are elsewhere).
+    bool stepsFollow = false;
 };
 
 Setup withCard(const Setup &more)
@@ -46,6 +49,7 @@ std::vector<Row> conversionRows()
     using enum ConversionFailure;
     const Setup nothing = [](const fs::path &) {
     };
+    const std::string longName(300, 'x');
     std::vector<Row> rows = {
             {"absolute paths", false, makeCard, "card.mem", "card.mcr", {}, {}},
             {"relative paths", true, makeCard, "card.mem", "card.mcr", {}, {}},
@@ -78,8 +82,19 @@ std::vector<Row> conversionRows()
              FolderMissing, R"(The folder for "{psemu}" does not exist.)"},
             {"a file used as a folder in the Psemu path", false,
              withCard([](const fs::path &f) { writeFile(f / "saves", "not a folder"); }),
-             "card.mem", "saves/card.mcr", FolderMissing,
-             R"(The folder for "{psemu}" does not exist.)"},
+             "card.mem", "saves/card.mcr/more.mcr", NotAFolder,
+             R"(The card cannot be moved to "{psemu}": "{prefix}saves" is a file, not a folder.)"},
+            // Windows' own "copy as path" puts the path in quotes.
+            {"a VGS path in quotes", true, makeCard, "\"card.mem\"", "card.mcr", InQuotes,
+             "The VGS card path is in quotes, which are no part of a file's name: without them "
+             R"(it is "card.mem".)"},
+            {"a VGS path ending in a separator", false, makeCard, "card.mem/", "card.mcr",
+             InvalidName, R"("{vgs}" ends in "/", so it names a folder, and a card is a file.)"},
+            // The system answers "not found" here on some volumes (Wine's, exFAT's).
+            {"a Psemu name too long", false, makeCard, "card.mem", longName, NameTooLong,
+             R"(The name "{psemu}" is too long.)"},
+            {"a VGS name too long", false, makeCard, longName, "card.mcr", NameTooLong,
+             R"(The name "{vgs}" is too long.)"},
             {"an empty VGS path", true, makeCard, "", "card.mcr", InvalidName,
              "The VGS card path is empty, and an empty path is not a valid file name."},
             {"an empty Psemu path", true, makeCard, "card.mem", "", InvalidName,
@@ -114,16 +129,11 @@ std::vector<Row> conversionRows()
              R"("{prefix}card.mem\0x" is not a valid file name: it contains a NUL character.)"},
     };
 #ifndef _WIN32
-    const std::string longName(300, 'x');
     // Windows drops trailing spaces and dots from a name, and its names cannot hold '>'. Where
-    // Wine is not Windows nothing is asserted: it has no dangling symlinks, renames onto a hard
-    // link of the card as if it had worked, and answers "path not found" for a name longer
-    // than a name can be.
+    // Wine is not Windows nothing is asserted: it has no dangling symlinks, and renames onto a
+    // hard link of the card, onto the card's own name or onto another spelling of it as if it
+    // had worked.
     const std::vector<Row> posixRows = {
-            {"a Psemu name too long", false, makeCard, "card.mem", longName, NameTooLong,
-             R"(The name "{psemu}" is too long.)"},
-            {"a VGS name too long", false, makeCard, longName, "card.mcr", NameTooLong,
-             R"(The name "{vgs}" is too long.)"},
             {"names exactly as typed",
              true,
              [](const fs::path &f) { writeFile(f / " card.mem ", cardBytes); },
@@ -139,10 +149,15 @@ std::vector<Row> conversionRows()
                  fs::create_hard_link(f / "card.mem", f / "card.mcr");
              }),
              "card.mem", "card.mcr", AlreadyExists, R"(Something already exists at "{psemu}".)"},
-            {"the same path twice", false, makeCard, "card.mem", "card.mem", AlreadyExists,
-             R"(Something already exists at "{psemu}".)"},
-            {"the same file spelt another way", true, makeCard, "card.mem", "./card.mem",
-             AlreadyExists, R"(Something already exists at "{psemu}".)"},
+            {"the same path twice", false, makeCard, "card.mem", "card.mem", SameEntry,
+             R"(Both paths name the card itself: "{vgs}" and "{psemu}" are one file.)"},
+            {"the same file spelt another way", true, makeCard, "card.mem", "./card.mem", SameEntry,
+             R"(Both paths name the card itself: "{vgs}" and "{psemu}" are one file.)"},
+            {"a hard link with another case at the Psemu path", false,
+             withCard([](const fs::path &f) {
+                 fs::create_hard_link(f / "card.mem", f / "CARD.mem");
+             }),
+             "card.mem", "CARD.mem", AlreadyExists, R"(Something already exists at "{psemu}".)"},
             {"the placeholder texts", true, nothing, "Select VGS Card >>>>", "Select Psemu Card>>",
              NoSuchFile, R"(There is no file at "Select VGS Card >>>>".)"},
     };
@@ -154,11 +169,58 @@ std::vector<Row> conversionRows()
             {"a name Windows refuses in the VGS path", false, makeCard, "card<.mem", "card.mcr",
              InvalidName, R"("{vgs}" is not a valid file name.)"},
             {"a name Windows refuses in the Psemu path", false, makeCard, "card.mem", "card<.mcr",
-             InvalidName, R"("{psemu}" is not a valid file name.)"},
+             NameNotStorable,
+             R"(The card cannot be moved to "{psemu}": this volume cannot store the name )"
+             R"("card<.mcr", since it holds "<".)"},
+            // Windows takes the trailing blank away, and what is left names no file.
+            {"a single blank as the Psemu path", true, makeCard, "card.mem", " ", NameNotStorable,
+             R"(The card cannot be moved to " ": this volume cannot store the name " ", since )"
+             "it ends in a blank."},
+            {"a Psemu path in quotes", true, makeCard, "card.mem", "\"card.mcr\"", InQuotes,
+             "The Psemu card path is in quotes, which are no part of a file's name: without "
+             R"(them it is "card.mcr".)"},
+            {"a VGS path ending in a backslash", false, makeCard, "card.mem\\", "card.mcr",
+             InvalidName, R"("{vgs}" ends in "\", so it names a folder, and a card is a file.)"},
     };
     rows.insert(rows.end(), windowsRows.begin(), windowsRows.end());
 #endif
     return rows;
+}
+
+#ifndef _WIN32
+// A FAT volume cannot store every name, does not tell upper from lower case, and (fusefat's)
+// answers a name it cannot store with EPERM.
+std::vector<Row> fatRows()
+{
+    using enum ConversionFailure;
+    return {
+            {"a conversion", false, makeCard, "card.mem", "card.mcr", {}, {}},
+            {"a name the volume cannot store", false, makeCard, "card.mem", "a:b<c>.mcr",
+             NameNotStorable,
+             R"(The card cannot be moved to "{psemu}": this volume cannot store the name )"
+             R"("a:b<c>.mcr", since it holds ":".)",
+             true},
+            {"a name too long for the volume", false, makeCard, "card.mem", std::string(300, 'x'),
+             NameTooLong, R"(The name "{psemu}" is too long.)", true},
+            {"only the case of the name changed", false, makeCard, "card.mem", "CARD.MEM",
+             SameEntry,
+             R"(Both paths name the card itself: "{vgs}" and "{psemu}" are one file. This )"
+             "volume takes names that differ only in case for one name, so it cannot change a "
+             "name's case."},
+    };
+}
+#endif
+
+// `tree` with each entry's inode number left out.
+Tree withoutInodeNumbers(Tree tree)
+{
+    for (auto &[name, entry] : tree) {
+        const size_t inode = entry.find("inode ");
+        const size_t end = entry.find(", ", inode);
+        if (inode != std::string::npos && end != std::string::npos)
+            entry.erase(inode, end + 2 - inode);
+    }
+    return tree;
 }
 
 void runRow(Volume volume, const Row &row)
@@ -177,7 +239,12 @@ void runRow(Volume volume, const Row &row)
     };
     const fs::path vgsPath = inPrefix(row.vgs);
     const fs::path psemuPath = inPrefix(row.psemu);
-    const Tree before = treeOf(observed);
+    // fusefat numbers an entry afresh whenever the kernel has forgotten it: there the number
+    // tells nothing.
+    const auto observedTree = [&] {
+        return volume == Volume::Fat ? withoutInodeNumbers(treeOf(observed)) : treeOf(observed);
+    };
+    const Tree before = observedTree();
 
     std::optional<ConversionError> error;
     {
@@ -191,16 +258,20 @@ void runRow(Volume volume, const Row &row)
         Tree expected = before;
         expected[row.psemu] = expected.at(row.vgs);
         expected.erase(row.vgs);
-        CHECK(treeOf(observed) == expected);
+        CHECK(observedTree() == expected);
         return;
     }
     REQUIRE_MESSAGE(error, "the conversion succeeded");
     CHECK(error->failure() == *row.outcome);
-    CHECK(std::string(error->what())
-          == replaced(replaced(replaced(row.message, "{vgs}", utf8FromPath(vgsPath)), "{psemu}",
-                               utf8FromPath(psemuPath)),
-                      "{prefix}", prefix));
-    CHECK(treeOf(observed) == before);
+    const std::string message
+            = replaced(replaced(replaced(row.message, "{vgs}", utf8FromPath(vgsPath)), "{psemu}",
+                                utf8FromPath(psemuPath)),
+                       "{prefix}", prefix);
+    if (row.stepsFollow)
+        CHECK_MESSAGE(std::string(error->what()).starts_with(message), std::string(error->what()));
+    else
+        CHECK(std::string(error->what()) == message);
+    CHECK(observedTree() == before);
 }
 
 } // namespace
@@ -210,13 +281,21 @@ void runRow(Volume volume, const Row &row)
 TEST_CASE("a conversion moves the card or leaves every entry as it was")
 {
 #ifndef _WIN32
-    const Volume volumes[] = {Volume::Local, Volume::Bindfs};
+    const Volume volumes[] = {Volume::Local, Volume::Bindfs, Volume::Fat};
 #else
     const Volume volumes[] = {Volume::Local};
 #endif
     for (const Volume volume : volumes) {
-        for (const Row &row : conversionRows()) {
-            const std::string name = (volume == Volume::Bindfs ? "bindfs: " : "") + row.name;
+#ifndef _WIN32
+        const std::vector<Row> rows = volume == Volume::Fat ? fatRows() : conversionRows();
+#else
+        const std::vector<Row> rows = conversionRows();
+#endif
+        for (const Row &row : rows) {
+            const char *place = volume == Volume::Bindfs ? "bindfs: "
+                    : volume == Volume::Fat              ? "FAT: "
+                                                         : "";
+            const std::string name = place + row.name;
             SUBCASE(name.c_str())
             {
                 runRow(volume, row);

@@ -124,6 +124,33 @@ TEST_CASE("a plain relative path longer than MAX_PATH")
     CHECK(psemuContents == cardBytes);
 }
 
+// An emulator that is running holds its card open; the system's answer is a sharing violation,
+// and the card stays where it is.
+TEST_CASE("a card that another program holds open is in use")
+{
+    const TemporaryFolder temporary;
+    REQUIRE(temporary.isValid());
+    makeCard(temporary.path());
+    const fs::path vgsPath = temporary.path() / L"card.mem";
+    const fs::path psemuPath = temporary.path() / L"card.mcr";
+    // Open for reading and writing, as an emulator has it, and not to be deleted or renamed.
+    const HANDLE held = ::CreateFileW(vgsPath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    REQUIRE(held != INVALID_HANDLE_VALUE);
+
+    const auto error = tryConvert(vgsPath, psemuPath);
+    ::CloseHandle(held);
+
+    REQUIRE_MESSAGE(error, "the conversion succeeded");
+    CHECK(error->failure() == ConversionFailure::InUse);
+    CHECK(std::string(error->what())
+          == '"' + utf8FromPath(vgsPath) + "\" cannot be moved to \"" + utf8FromPath(psemuPath)
+                  + "\", because it is in use by another program.");
+    CHECK(readFile(vgsPath) == cardBytes);
+    CHECK(entryAt(psemuPath) == "nothing");
+}
+
 // A code without an errno value of its own keeps the system's words (FormatMessageW's, in
 // English where Windows has them), not those of some errno value. Wine's words differ from
 // Windows' own ("Invalid parameter" for "The parameter is incorrect"), so only their shape is

@@ -161,7 +161,8 @@ if [[ "$KIND" == fat || "$KIND" == lowntfs ]]; then
     # Names that ignore case: another file's name in other letters, and the card's own.
     exists_case case-only-other sh -c 'printf other >CARD.MCR'
     new_case case-only-own CARD.MEM && convert \
-        && check case-only-own 1 "Something already exists at \"$TO\"."* "card.mem file CARD"
+        && check case-only-own 1 "Both paths name the card itself: \"$FROM\" and \"$TO\" are one file."* \
+            "card.mem file CARD"
 else
     echo "result: $KIND | case-only | n/a: names keep case"
 fi

@@ -18,3 +18,25 @@ check_command_line 0 "tarvelo $version" "" --version
 check_command_line 0 "tarvelo $version" "" -v
 check_command_line 2 "" "tarvelo: Unknown option 'carte-mémoire'."$'\n'"$hint" --carte-mémoire
 check_command_line 2 "" "tarvelo: only one card file can be given, not 2."$'\n'"$hint" a.mem "b c.mem"
+
+# An output that takes nothing (a full disk, a reader that has gone) gets a write error on the
+# standard error, and the program fails.
+for option in --help --version; do
+    for output in full closed-pipe; do
+        status=0
+        case $output in
+            full) (cd "$SCRATCH" && timeout 20 wine "$TARVELO" "$option") >/dev/full 2>"$SCRATCH/stderr" || status=$? ;;
+            closed-pipe)
+                # A pipe whose reader has ended before the program starts.
+                exec {pipe}> >(:)
+                wait $!
+                (cd "$SCRATCH" && timeout 20 wine "$TARVELO" "$option") 1>&"$pipe" 2>"$SCRATCH/stderr" || status=$?
+                exec {pipe}>&-
+                ;;
+        esac
+        ((status == 2)) || fail "$option to a $output output: status $status, not 2"
+        [[ $(cat "$SCRATCH/stderr") == "tarvelo: write error: "?* ]] \
+            || fail "$option to a $output output: stderr is: $(cat "$SCRATCH/stderr")"
+        echo "PASS: $option to a $output output -> 2, $(cat "$SCRATCH/stderr")"
+    done
+done

@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Convert by a click renames the VGS card to the Psemu path (a name outside any code page
-# included) and leaves the window as it was; a second Convert finds no card, shows why in a
-# message box with the error icon, and once that is dismissed the program ends with status 1.
+# Convert by a double-click renames the VGS card to the Psemu path (a name outside any code page
+# included) and leaves the window as it was: the second click is part of the same press. A
+# later Convert finds no card, shows why in a message box with the error icon, and once that is
+# dismissed the program ends with status 1.
 source "$(dirname "$0")/lane.sh"
 
 echo "card contents" >"$SCRATCH/card.mem"
 start_windows_tarvelo
-convert_by_click card.mem 'karta ż€.mcr' card.mem 'karta ż€.mcr'
+probe set-text "$TEXT2" card.mem
+probe set-text "$TEXT1" 'karta ż€.mcr'
+read -r x y < <(probe center "$COMMAND3")
+xdotool mousemove "$x" "$y" click --repeat 2 --delay 100 1
+wait_until 10 test -e "$SCRATCH/karta ż€.mcr" || fail "the card was not renamed"
+[[ ! -e "$SCRATCH/card.mem" ]] || fail "the VGS card is still there"
+[[ $(cat "$SCRATCH/karta ż€.mcr") == "card contents" ]] || fail "the card's contents changed"
+sleep 0.5
+probe nothing-but-main || fail "a success, or the second click of the double-click, showed a window"
+# Past the system's double-click time (500 ms unless set otherwise): a press of its own.
+sleep 0.5
 [[ $(probe text "$TEXT2") == card.mem && $(probe text "$TEXT1") == 'karta ż€.mcr' ]] \
     || fail "the boxes changed: '$(probe text "$TEXT2")', '$(probe text "$TEXT1")'"
 

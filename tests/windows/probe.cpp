@@ -9,6 +9,7 @@
 //   probe set-text N TEXT   replaces the text of control N, as a paste would
 //   probe center N          the screen point in the middle of control N
 //   probe close-box         a screen point inside the main window's close box
+//   probe close             asks the main window to close (WM_CLOSE), as End task does
 //   probe dialog            the file-open dialog's title, file types and file name
 //   probe dialog-open NAME  types NAME into the dialog's file name and presses Open
 //   probe dialog-cancel     presses the dialog's Cancel
@@ -545,6 +546,8 @@ int wmain(int argc, wchar_t **argv)
               + std::to_string((rect.top + rect.bottom) / 2));
     } else if (command == "close-box")
         printCloseBox();
+    else if (command == "close")
+        ::PostMessageW(mainWindow(), WM_CLOSE, 0, 0);
     else if (command == "dialog")
         printDialog();
     else if (command == "dialog-open" && argc > 2) {

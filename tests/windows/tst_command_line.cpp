@@ -25,7 +25,9 @@ bool isHelp(const std::string &text)
             && text.find("\n  -h, --help, /?  Shows this help and exits.\n") != std::string::npos
             && text.find("\n  -v, --version   Shows the version and exits.\n") != std::string::npos
             && text.find("\n  FILE            The VGS card") != std::string::npos
-            && text.ends_with("2 for\na wrong command line.\n");
+            && text.ends_with(
+                    "2 for\na wrong command line, or when this help or the version cannot be "
+                    "written\n(\"tarvelo: write error: ...\" on standard error).\n");
 }
 
 // Relative names are taken in a folder every prefix has, and the folder is put back after.
