@@ -10,6 +10,8 @@
 # Prints one "result:" line per case. Ends with 77 (a skip) when a tool is missing.
 # Usage: convert_on_mount.sh KIND CONVERT_CARD   (KIND: one of MOUNT_KINDS in mounts.sh)
 set -uo pipefail
+# The expected messages are patterns, some with a choice of two endings.
+shopt -s extglob
 KIND=$1
 CONVERT=$(realpath "$2")
 HERE=$(dirname "$(realpath "$0")")
@@ -169,11 +171,13 @@ fi
 
 # FUSE keeps no inode numbers the fallback could rely on, and these do not count links for it to
 # see: the name cannot be told apart from a second name of the card, and the message says so.
+# Where the look-alike's time comes out other than the card's after all (fusefat may stamp it
+# again), the name is told apart from the card, and the card was not touched: that is safe too.
 racer_case racer-at-link linkat "Something already exists at \"{to}\". This volume cannot rename \
 without the risk of replacing, so the card was being moved in steps, and giving the card the \
-second name \"{to}\" failed: File exists. The card is still at \"{from}\". \"{to}\" may be a second \
-name of it made on the way, or another program's file: nothing the volume shows tells them \
-apart, so it was left as it is."
+second name \"{to}\" failed: File exists. @(The card is still at \"{from}\". \"{to}\" may be a \
+second name of it made on the way, or another program's file: nothing the volume shows tells \
+them apart, so it was left as it is.|The card was not touched.)"
 # Without hard links, the fallback claims the name with a placeholder.
 if [[ "$KIND" == fat ]]; then
     racer_case racer-at-create openat "Something already exists at \"{to}\". This volume cannot \
