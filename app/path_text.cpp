@@ -145,7 +145,7 @@ QString textFromFileUrl(const QUrl &url)
     // Qt would decode the path as UTF-8 and replace what is not.
     const QByteArray bytes
             = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    const QString path = textFromPath(bytes.toStdString());
+    QString path = textFromPath(bytes.toStdString());
     if (url.host().isEmpty())
         return path;
     return QStringLiteral("//") + url.host() + (path.startsWith(u'/') ? path : u'/' + path);

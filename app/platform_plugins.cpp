@@ -29,7 +29,7 @@ QStringList installedPlatforms()
                                             .toObject()
                                             .value(QLatin1String("Keys"))
                                             .toArray();
-            for (const QJsonValue &key : keys)
+            for (const auto &key : keys)
                 names << key.toString();
         }
     }

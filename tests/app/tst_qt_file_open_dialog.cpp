@@ -345,7 +345,7 @@ private slots:
     {
         QFile card("Memory card with a long name.mem");
         QVERIFY(card.open(QIODevice::WriteOnly));
-        card.write(QByteArray(128 * 1024, '\0'));
+        card.write(QByteArray(qsizetype(128) * 1024, '\0'));
         card.close();
         browse(vgsCardSettings(), [&](QFileDialog &dialog) {
             auto *details = dialog.findChild<QToolButton *>(QStringLiteral("detailModeButton"));
