@@ -53,8 +53,11 @@ MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
     : QWidget(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_dialog(dialog),
-      m_runtime(presenter)
+      m_runtime(presenter),
+      m_doubleClick(
+              std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval()))
 {
+    m_clock.start();
     static const bool accessibleAsWindow
             = (QAccessible::installFactory(accessibleMainWindow), true);
     Q_UNUSED(accessibleAsWindow);
@@ -172,15 +175,17 @@ void MainWindow::command2Click()
 
 void MainWindow::command3Click()
 {
-    // Measured from the conversion's end: a second click that waited in the queue behind a slow
-    // conversion belongs to the same double-click.
-    if (m_sinceConversion.isValid()
-        && m_sinceConversion.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+    const auto now = [this] {
+        return std::chrono::milliseconds(m_clock.elapsed());
+    };
+    if (m_doubleClick.ignores(now()))
         return;
     const auto vgsPath = cardPathFromText(m_text2->path());
     const auto psemuPath = cardPathFromText(m_text1->path());
     ConvertCard(vgsPath, psemuPath);
-    m_sinceConversion.start();
+    // Counted from the conversion's end: a second click that waited in the queue behind a slow
+    // conversion belongs to the same double-click.
+    m_doubleClick.converted(now());
 }
 
 void MainWindow::command4Click()

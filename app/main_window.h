@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/runtime.h"
+#include "cards/double_click_filter.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -50,9 +51,10 @@ private:
     FileOpenDialog &m_dialog;
     Runtime m_runtime;
 
-    // Since the last successful conversion: a second click of a double-click on Convert comes
-    // within the double-click time, and is no new press.
-    QElapsedTimer m_sinceConversion;
+    // The presses' clock, and the rule that takes the second click of a double-click on Convert
+    // after a conversion for part of the same press.
+    QElapsedTimer m_clock;
+    DoubleClickFilter m_doubleClick;
 
     CardPathBox *m_text1 = nullptr; // Psemu card path
     CardPathBox *m_text2 = nullptr; // VGS card path
