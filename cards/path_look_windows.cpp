@@ -1,4 +1,5 @@
 #include "cards/path_look.h"
+#include "cards/extended_length_path.h"
 
 #include <string>
 #include <windows.h>
@@ -6,20 +7,6 @@
 namespace tarvelo {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::wstring fullPathOf(const fs::path &path)
-{
-    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0)
-        return {};
-    std::wstring full(size, L'\0');
-    full.resize(::GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
-    return full;
-}
-
-} // namespace
 
 EntryKind entryKindAt(const fs::path &path)
 {
@@ -44,8 +31,8 @@ bool nameTheSameEntry(const fs::path &first, const fs::path &second)
     if (::GetFileAttributesW(first.c_str()) == INVALID_FILE_ATTRIBUTES
         || ::GetFileAttributesW(second.c_str()) == INVALID_FILE_ATTRIBUTES)
         return false;
-    const std::wstring a = fullPathOf(first);
-    const std::wstring b = fullPathOf(second);
+    const std::wstring a = systemFullPath(first);
+    const std::wstring b = systemFullPath(second);
     return !a.empty()
             && ::CompareStringOrdinal(a.data(), int(a.size()), b.data(), int(b.size()), TRUE)
             == CSTR_EQUAL;
@@ -53,7 +40,7 @@ bool nameTheSameEntry(const fs::path &first, const fs::path &second)
 
 size_t longestNameIn(const fs::path &folder)
 {
-    const std::wstring full = fullPathOf(folder);
+    const std::wstring full = systemFullPath(folder);
     std::wstring root(full.size() + 2, L'\0');
     DWORD longest = 0;
     if (full.empty() || !::GetVolumePathNameW(full.c_str(), root.data(), DWORD(root.size()))
