@@ -1,6 +1,7 @@
 #include "windows/command_line.h"
 
 #include "app/version.h"
+#include "cards/extended_length_path.h"
 #include "windows/system_function.h"
 #include "windows/wide_text.h"
 
@@ -120,14 +121,8 @@ CommandLine parseCommandLine(const std::vector<std::wstring> &arguments,
 
 std::wstring fullPathOf(const std::wstring &path)
 {
-    std::wstring full(::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
-    if (full.empty())
-        return path;
-    const DWORD length = ::GetFullPathNameW(path.c_str(), DWORD(full.size()), full.data(), nullptr);
-    if (length == 0 || length >= full.size())
-        return path;
-    full.resize(length);
-    return full;
+    const std::wstring full = systemFullPath(path);
+    return full.empty() ? path : full;
 }
 
 std::vector<std::wstring> argumentsOf(const wchar_t *commandLine)
