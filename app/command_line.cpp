@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/path_text.h"
-#include "app/version.h"
+#include "form/version.h"
 
 #include <QCommandLineParser>
 
