@@ -1,21 +1,18 @@
 #include "app/application.h"
 
 #include "app/command_line.h"
-#include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/message_box_error_presenter.h"
 #include "app/path_text.h"
-#include "app/platform_start_guard.h"
-#include "app/process_setup.h"
+#include "app/platform_start.h"
 #include "app/qt_file_open_dialog.h"
-#include "app/x11_window_state.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace tarvelo {
 
@@ -47,33 +44,14 @@ int runApplication(int argc, char **argv)
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
 
-    keepNoSettings();
-    keepFromStartingASessionBus();
-
-    DisplayCheck displayCheck;
-    if (!displayCheck.problem().isEmpty()) {
-        std::fprintf(stderr, "tarvelo: %s\n", qPrintable(displayCheck.problem()));
+    PlatformStart platformStart;
+    if (!platformStart.problem().isEmpty()) {
+        std::fprintf(stderr, "tarvelo: %s\n", qPrintable(platformStart.problem()));
         return 2;
     }
-
-    // Qt keeps references to these for the application's lifetime. Only the program's own
-    // name and the platform the check chose are passed on: Qt reads none of the arguments.
-    static QByteArray platform = displayCheck.platform();
-    static int qtArgc = platform.isEmpty() ? 1 : 3;
-    static char fallbackName[] = "tarvelo"; // for a start with no arguments at all
-    static char platformOption[] = "-platform";
-    static char *qtArgv[]
-            = {argc > 0 ? argv[0] : fallbackName, platformOption, platform.data(), nullptr};
-    PlatformStartGuard startGuard;
-    QApplication application(qtArgc, qtArgv);
-    displayCheck.release();
-    if (!QGuiApplication::primaryScreen()) {
-        startGuard.reportFailure(
-                QStringLiteral("cannot reach a display: the \"%1\" platform has no screen")
-                        .arg(QGuiApplication::platformName()));
+    const std::unique_ptr<QApplication> application = platformStart.startQt(argc, argv);
+    if (!application)
         return 2;
-    }
-    startGuard.end();
 
     QtFileOpenDialog dialog;
     MessageBoxErrorPresenter presenter;
@@ -82,12 +60,12 @@ int runApplication(int argc, char **argv)
         window.setVgsCardPath(commandLine.vgsCardPath);
     dialog.setParentWindow(&window);
 
-    keepOutOfTaskbar(window);
+    platformStart.hintWindow(window);
     window.show();
     // Window managers do not focus utility windows by themselves; typing at once must reach
     // the Psemu path box.
     window.activateWindow();
-    return application.exec();
+    return application->exec();
 }
 
 } // namespace tarvelo

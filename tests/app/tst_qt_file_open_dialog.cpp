@@ -1,4 +1,4 @@
-#include "app/process_setup.h"
+#include "app/linux/process_setup.h"
 #include "app/qt_file_open_dialog.h"
 #include "cards/card_selection.h"
 

@@ -1,4 +1,4 @@
-#include "app/x11_display.h"
+#include "app/linux/x11_display.h"
 
 #include <xcb/xcb.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/x11_display.h"
+#include "app/linux/x11_display.h"
 
 #include <QByteArray>
 #include <QString>

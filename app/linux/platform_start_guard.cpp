@@ -1,4 +1,4 @@
-#include "app/platform_start_guard.h"
+#include "app/linux/platform_start_guard.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "app/display_check.h"
+#include "app/linux/display_check.h"
 
-#include "app/platform_plugins.h"
-#include "app/wayland_display.h"
+#include "app/linux/platform_plugins.h"
+#include "app/linux/wayland_display.h"
 
 namespace tarvelo {
 

@@ -1,7 +1,7 @@
 // Built where the X11 libraries are missing: no X server is ever reachable, and the window
 // asks nothing of one.
-#include "app/x11_display.h"
-#include "app/x11_window_state.h"
+#include "app/linux/x11_display.h"
+#include "app/linux/x11_window_state.h"
 
 namespace tarvelo {
 

@@ -1,6 +1,6 @@
-#include "app/wayland_display.h"
+#include "app/linux/wayland_display.h"
 
-#include "app/platform_plugins.h"
+#include "app/linux/platform_plugins.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "app/platform_plugins.h"
+#include "app/linux/platform_plugins.h"
 
 #include <QDir>
 #include <QJsonArray>

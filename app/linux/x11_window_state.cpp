@@ -1,4 +1,4 @@
-#include "app/x11_window_state.h"
+#include "app/linux/x11_window_state.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/process_setup.h"
+#include "app/linux/process_setup.h"
 
 #include <QSettings>
 

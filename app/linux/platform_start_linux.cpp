@@ -1,0 +1,60 @@
+#include "app/platform_start.h"
+
+#include "app/linux/display_check.h"
+#include "app/linux/platform_start_guard.h"
+#include "app/linux/process_setup.h"
+#include "app/linux/x11_window_state.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace tarvelo {
+
+struct PlatformStart::Parts
+{
+    DisplayCheck displayCheck;
+};
+
+PlatformStart::PlatformStart()
+{
+    keepNoSettings();
+    keepFromStartingASessionBus();
+    m_parts = std::make_unique<Parts>();
+}
+
+PlatformStart::~PlatformStart() = default;
+
+QString PlatformStart::problem() const
+{
+    return m_parts->displayCheck.problem();
+}
+
+std::unique_ptr<QApplication> PlatformStart::startQt(int argc, char **argv)
+{
+    // Qt keeps references to these for the application's lifetime. Only the program's own
+    // name and the platform the check chose are passed on: Qt reads none of the arguments.
+    static QByteArray platform = m_parts->displayCheck.platform();
+    static int qtArgc = platform.isEmpty() ? 1 : 3;
+    static char fallbackName[] = "tarvelo"; // for a start with no arguments at all
+    static char platformOption[] = "-platform";
+    static char *qtArgv[]
+            = {argc > 0 ? argv[0] : fallbackName, platformOption, platform.data(), nullptr};
+    PlatformStartGuard startGuard;
+    auto application = std::make_unique<QApplication>(qtArgc, qtArgv);
+    m_parts->displayCheck.release();
+    if (!QGuiApplication::primaryScreen()) {
+        startGuard.reportFailure(
+                QStringLiteral("cannot reach a display: the \"%1\" platform has no screen")
+                        .arg(QGuiApplication::platformName()));
+        return nullptr;
+    }
+    startGuard.end();
+    return application;
+}
+
+void PlatformStart::hintWindow(QWidget &window)
+{
+    keepOutOfTaskbar(window);
+}
+
+} // namespace tarvelo

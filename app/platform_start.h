@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QApplication;
+class QWidget;
+
+namespace tarvelo {
+
+// The part of the start that depends on the system, around the GUI library's own start. On
+// Linux (app/linux/) it sets the process up, finds a display the library can reach and the
+// platform plugin that reaches it, turns a platform that fails to start into one line, and
+// keeps the window out of the task bar. Elsewhere the library starts as it does by itself.
+class PlatformStart
+{
+public:
+    // Sets the process up and checks the display, before the GUI library starts.
+    PlatformStart();
+    ~PlatformStart();
+    PlatformStart(const PlatformStart &) = delete;
+    PlatformStart &operator=(const PlatformStart &) = delete;
+
+    // Why no display can be reached, in one line, or an empty text when one can.
+    QString problem() const;
+
+    // Starts the GUI library; `argc` and `argv` are main's. Returns null when its platform
+    // started without a screen: the reason has then been told on standard error.
+    std::unique_ptr<QApplication> startQt(int argc, char **argv);
+
+    // Gives the window the hints it needs from the window manager. Must run before the window
+    // is first shown.
+    void hintWindow(QWidget &window);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+} // namespace tarvelo
