@@ -151,15 +151,12 @@ Arguments argumentsIn(const std::vector<std::string> &arguments,
     bool optionsEnded = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
-        if (optionsEnded)
-            found.files.push_back(i);
-        else if (argument == "--")
+        if (!optionsEnded && argument == "--")
             optionsEnded = true;
-        else if (argument.starts_with("--"))
-            takeOption(argument, 2, found);
-        else if (argument.size() > 1 && argument.front() == '-')
-            takeOption(argument, 1, found);
-        else if (platform.slashQuestionMarkAsksForHelp && argument == slashQuestionMark)
+        else if (!optionsEnded && argument.size() > 1 && argument.front() == '-')
+            takeOption(argument, argument[1] == '-' ? 2 : 1, found);
+        else if (!optionsEnded && platform.slashQuestionMarkAsksForHelp
+                 && argument == slashQuestionMark)
             found.help = true;
         else
             found.files.push_back(i); // a lone "-" too, as a file of that name

@@ -62,6 +62,7 @@ CommandLineOf<Path> readCommandLine(const Arguments &arguments, const CommandLin
                                     Utf8Of utf8Of, AbsolutePathOf absolutePathOf)
 {
     std::vector<std::string> texts;
+    texts.reserve(std::size_t(std::size(arguments)));
     for (const auto &argument : arguments)
         texts.push_back(utf8Of(argument));
     CommandLineReading reading = readCommandLine(texts, platform);

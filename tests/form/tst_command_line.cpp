@@ -123,24 +123,25 @@ TEST_CASE("argument vectors answer with a status and a text, or name the card to
     // clang-format on
     struct Platform
     {
-        CommandLinePlatform platform;
+        CommandLinePlatform commandLine;
         const char *name;
         const std::string &help;
     };
-    for (const auto &[platform, name, help] :
-         {Platform{linuxCommandLine, "Linux", linuxHelp},
-          Platform{windowsCommandLine, "Windows", windowsHelp}}) {
+    for (const Platform &platform : {Platform{linuxCommandLine, "Linux", linuxHelp},
+                                     Platform{windowsCommandLine, "Windows", windowsHelp}}) {
         for (const Case &c : cases) {
-            if (c.platforms == (platform.slashQuestionMarkAsksForHelp ? LinuxOnly : WindowsOnly))
+            if (c.platforms
+                == (platform.commandLine.slashQuestionMarkAsksForHelp ? LinuxOnly : WindowsOnly))
                 continue;
             std::string shown;
             for (const std::string &argument : c.arguments)
                 shown += (shown.empty() ? "" : " ") + argument;
-            CAPTURE(name);
+            CAPTURE(platform.name);
             CAPTURE(shown);
-            const CommandLineReading reading = readCommandLine(c.arguments, platform);
+            const CommandLineReading reading = readCommandLine(c.arguments, platform.commandLine);
             CHECK(reading.exitStatus == c.status);
-            CHECK(reading.standardOutput == (c.standardOutput == "help" ? help : c.standardOutput));
+            CHECK(reading.standardOutput
+                  == (c.standardOutput == "help" ? platform.help : c.standardOutput));
             CHECK(reading.standardError == c.standardError);
             REQUIRE(reading.vgsCardArgument.has_value() == c.vgsCard.has_value());
             if (c.vgsCard)

@@ -39,9 +39,9 @@ TEST_CASE("a failure in a handler is presented once, then the program ends with 
         runUnderErrorRule(
                 programEnd,
                 [&] {
-                    steps.push_back("first step");
+                    steps.emplace_back("first step");
                     c.failure();
-                    steps.push_back("second step");
+                    steps.emplace_back("second step");
                 },
                 [&](const std::string &message) {
                     steps.push_back("present: " + message);
