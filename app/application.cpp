@@ -6,6 +6,7 @@
 #include "app/path_text.h"
 #include "app/platform_start.h"
 #include "app/qt_file_open_dialog.h"
+#include "form/exit_status.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace tarvelo {
 
@@ -20,14 +22,14 @@ namespace {
 
 // Writes `text` to `stream` and returns whether all of it got there; when not, says why on
 // standard error. Help that went nowhere must not look like help that was shown.
-bool writeAnswer(const QString &text, std::FILE *stream)
+bool writeAnswer(const std::string &text, std::FILE *stream)
 {
-    if (text.isEmpty())
+    if (text.empty())
         return true;
     errno = 0;
-    if (std::fputs(text.toLocal8Bit().constData(), stream) >= 0 && std::fflush(stream) == 0)
+    if (std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0)
         return true;
-    std::fprintf(stderr, "tarvelo: write error: %s\n", std::strerror(errno));
+    std::fputs((writeErrorMessage(std::strerror(errno)) + "\n").c_str(), stderr);
     return false;
 }
 
@@ -39,8 +41,8 @@ int runApplication(int argc, char **argv)
     const CommandLine commandLine
             = parseCommandLine(argumentsFromMain(argc, argv), currentFolderText());
     if (!writeAnswer(commandLine.standardOutput, stdout))
-        return 2;
-    std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);
+        return exitStatus::cannotStart;
+    std::fputs(commandLine.standardError.c_str(), stderr);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
 

@@ -5,30 +5,21 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include <exception>
-
 namespace tarvelo {
 
 void Runtime::runHandler(QWidget *window, const std::function<void()> &handler)
 {
-    if (m_ending)
-        return;
-    QString message;
-    try {
-        handler();
-        return;
-    } catch (const std::exception &error) {
-        message = QString::fromUtf8(error.what());
-    } catch (...) {
-        message = QStringLiteral("An unknown error occurred.");
-    }
-    m_presenter.present(window, message);
-    end(1);
+    runUnderErrorRule(
+            m_end, handler,
+            [this, window](const std::string &message) {
+                m_presenter.present(window, QString::fromStdString(message));
+            },
+            [this](int status) { end(status); });
 }
 
 void Runtime::end(int status)
 {
-    m_ending = true;
+    m_end.begin(status);
     QCoreApplication::exit(status);
 }
 

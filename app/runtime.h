@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/error_rule.h"
+
 #include <functional>
 
 class QWidget;
@@ -15,9 +17,8 @@ class Runtime
 public:
     explicit Runtime(ErrorPresenter &presenter) : m_presenter(presenter) { }
 
-    // Runs one click handler. Handlers catch nothing: a failure abandons the handler where it
-    // happened (earlier steps stay done), is shown to the user on `window`, and ends the program
-    // with status 1 once the message is dismissed. No exception ever reaches Qt's event loop.
+    // Runs one click handler under the error rule (form/error_rule.h): a failure is shown to the
+    // user on `window`. No exception ever reaches Qt's event loop.
     void runHandler(QWidget *window, const std::function<void()> &handler);
 
     // Ends the program: the event loop returns `status`, and no further handler runs, not even
@@ -26,7 +27,7 @@ public:
 
 private:
     ErrorPresenter &m_presenter;
-    bool m_ending = false;
+    ProgramEnd m_end;
 };
 
 } // namespace tarvelo

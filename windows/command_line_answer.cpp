@@ -1,6 +1,7 @@
 #include "windows/command_line_answer.h"
 
 #include "cards/no_replace_rename.h"
+#include "form/exit_status.h"
 #include "windows/wide_text.h"
 
 #include <windows.h>
@@ -67,8 +68,8 @@ int showCommandLineAnswer(const CommandLine &commandLine)
     // An output that takes nothing is told of, as GNU tools do, and the program fails with the
     // status of a command line that cannot be answered, as on Linux.
     if (output == Written::Failed) {
-        errorText += "tarvelo: write error: " + systemErrorText(-int(::GetLastError())) + "\n";
-        status = status == 0 ? 2 : status;
+        errorText += writeErrorMessage(systemErrorText(-int(::GetLastError()))) + "\n";
+        status = status == 0 ? exitStatus::cannotStart : status;
     }
     const bool outputShown = output != Written::NoOutput;
     const bool errorShown = deliver(STD_ERROR_HANDLE, errorText) != Written::NoOutput;

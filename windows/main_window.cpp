@@ -335,7 +335,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_DESTROY:
         m_accessibleNames.clear();
-        ::PostQuitMessage(m_exitStatus);
+        ::PostQuitMessage(m_end.status());
         return 0;
     default:
         break;
@@ -373,14 +373,10 @@ void MainWindow::paintDecoration(const DRAWITEMSTRUCT &item) const
     ::SetViewportOrgEx(item.hDC, previousOrigin.x, previousOrigin.y, nullptr);
 }
 
-// Handlers catch nothing: a failure abandons the handler where it happened (earlier steps stay
-// done), is shown to the user, and ends the program with status 1 once the message is dismissed.
+// Each button's handler, under the error rule: a failure is shown on the window.
 void MainWindow::runHandler(int control)
 {
-    if (m_ending)
-        return;
-    std::string message;
-    try {
+    const auto handler = [this, control] {
         switch (control) {
         case command1Id:
             command1Click();
@@ -397,25 +393,17 @@ void MainWindow::runHandler(int control)
         default:
             break;
         }
-        return;
-    } catch (const std::exception &error) {
-        message = error.what();
-    } catch (...) {
-        message = "An unknown error occurred.";
-    }
-    // Already ending: a close while the message is up (End task, an installer closing
-    // programs) ends the program with this status too.
-    m_ending = true;
-    m_exitStatus = 1;
-    m_presenter.present(m_window, message);
-    end(1);
+    };
+    runUnderErrorRule(
+            m_end, handler,
+            [this](const std::string &message) { m_presenter.present(m_window, message); },
+            [this](int status) { end(status); });
 }
 
 // Closes the window; the message loop then ends with `status`, and no further handler runs.
 void MainWindow::end(int status)
 {
-    m_ending = true;
-    m_exitStatus = status;
+    m_end.begin(status);
     if (m_window)
         ::DestroyWindow(m_window);
 }

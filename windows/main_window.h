@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/double_click_filter.h"
+#include "form/error_rule.h"
 #include "windows/accessible_names.h"
 
 #include <filesystem>
@@ -58,9 +59,9 @@ private:
     HFONT m_labelFont = nullptr;
     HBITMAP m_image1 = nullptr;
     HBITMAP m_image2 = nullptr;
-    bool m_ending = false;
     HWND m_focus = nullptr; // the control that had the focus when the window lost it
-    int m_exitStatus = 0;
+    // Whether the program is ending, and the status the message loop then ends with.
+    ProgramEnd m_end;
     std::wstring m_vgsCardPath;
     // Relative card paths point into the folder the program started in, by its path: the
     // file-open dialog may change the current folder, and the folder may be deleted.

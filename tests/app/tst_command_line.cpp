@@ -1,23 +1,72 @@
+// The Linux program's side of the command line: its arguments in path_text's form, a FILE made
+// absolute against the current folder, and the answers QCommandLineParser gave, byte for byte.
 #include "app/command_line.h"
 
-#include <QRegularExpression>
+#include "app/path_text.h"
+
+#include <QCommandLineParser>
 #include <QTest>
 
 #include <optional>
 
 using namespace tarvelo;
 
-Q_DECLARE_METATYPE(std::optional<int>)
-
 namespace {
 
 const QString folder = QStringLiteral("/home/user/Memory Cards");
-const QString hint = QStringLiteral("Try 'tarvelo --help' for more information.\n");
-const QString helpPattern
-        = QStringLiteral("Usage: tarvelo \\[options\\] \\[FILE\\]\n"
-                         "Converts VGS memory cards to Psemu memory cards.\n"
-                         ".*\n  -h, --help +\\S.*\n  -v, --version +\\S.*\n.*\n  FILE +\\S.*"
-                         "Exit status: 0 .*, 1 .*, 2 .*\n");
+
+// What QCommandLineParser answers, set up as the program once had it, with its texts in the
+// 8-bit form they were printed in: the reference the program's own reading keeps to, byte for
+// byte.
+CommandLine qtAnswer(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+            "Converts VGS memory cards to Psemu memory cards.\n"
+            "\n"
+            "The window has two paths: the VGS card (.mem) to convert and the Psemu card\n"
+            "(.mcr) to make. Convert renames the VGS card file to the Psemu card path:\n"
+            "nothing is copied, no existing file is replaced, and nothing is kept between\n"
+            "runs."));
+    const QCommandLineOption help({"h", "help"}, QStringLiteral("Shows this help and exits."));
+    const QCommandLineOption version({"v", "version"},
+                                     QStringLiteral("Shows the version and exits."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(
+            "FILE", QStringLiteral("The VGS card to start with in the VGS card path box."),
+            "[FILE]");
+    CommandLine answer;
+    const auto usageError = [&answer](const QString &message) {
+        answer.exitStatus = 2;
+        answer.standardError = QStringLiteral("tarvelo: %1\nTry 'tarvelo --help' for more "
+                                              "information.\n")
+                                       .arg(message)
+                                       .toLocal8Bit()
+                                       .toStdString();
+        return answer;
+    };
+    if (!parser.parse(arguments.isEmpty() ? QStringList{"tarvelo"} : arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help) || parser.isSet(version)) {
+        answer.exitStatus = 0;
+        // Only the parser's part of help: its usage line names the test, and what follows the
+        // parser's part is the program's own.
+        QString text = parser.helpText();
+        text.replace(0, text.indexOf(u'\n'), "Usage: tarvelo [options] [FILE]");
+        answer.standardOutput = parser.isSet(help) ? text.toLocal8Bit().toStdString() : "version";
+        return answer;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return usageError(
+                QStringLiteral("only one card file can be given, not %1.").arg(files.size()));
+    if (files.size() == 1 && files.first().isEmpty())
+        return usageError(QStringLiteral("the card file's name is empty."));
+    answer.vgsCardPath = files.value(0);
+    return answer;
+}
 
 } // namespace
 
@@ -26,95 +75,92 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private slots:
-    void table_data()
+    // Every command line of up to three arguments made of these gets the parser's answer.
+    void answersAreWhatQCommandLineParserGave()
     {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<std::optional<int>>("status"); // none: the window is shown
-        QTest::addColumn<QString>("standardOutput"); // a pattern for the whole text
-        QTest::addColumn<QString>("standardError");
-        QTest::addColumn<QString>("vgsCardPath");
-        const std::optional<int> window;
-
-        QTest::newRow("none") << QStringList{"tarvelo"} << window << ""
-                              << ""
-                              << "";
-        QTest::newRow("not even the program") << QStringList{} << window << ""
-                                              << ""
-                                              << "";
-        QTest::newRow("--help") << QStringList{"tarvelo", "--help"} << std::optional(0)
-                                << helpPattern << ""
-                                << "";
-        QTest::newRow("-h") << QStringList{"/usr/bin/tarvelo", "-h"} << std::optional(0)
-                            << helpPattern << ""
-                            << "";
-        QTest::newRow("--help wins over a file") << QStringList{"tarvelo", "card.mem", "--help"}
-                                                 << std::optional(0) << helpPattern << ""
-                                                 << "";
-        QTest::newRow("--version")
-                << QStringList{"tarvelo", "--version"} << std::optional(0) << "tarvelo 1\\.00\n"
-                << ""
-                << "";
-        QTest::newRow("-v") << QStringList{"./tarvelo", "-v"} << std::optional(0)
-                            << "tarvelo 1\\.00\n"
-                            << ""
-                            << "";
-
-        QTest::newRow("unknown option")
-                << QStringList{"tarvelo", "--bogus"} << std::optional(2) << ""
-                << "tarvelo: Unknown option 'bogus'.\n" + hint << "";
-        QTest::newRow("unknown beside --help")
-                << QStringList{"tarvelo", "--help", "-x"} << std::optional(2) << ""
-                << "tarvelo: Unknown option 'x'.\n" + hint << "";
-        QTest::newRow("a toolkit option is not read")
-                << QStringList{"tarvelo", "-platform", "offscreen"} << std::optional(2) << ""
-                << "tarvelo: Unknown option 'platform'.\n" + hint << "";
-        QTest::newRow("a value for a flag")
-                << QStringList{"tarvelo", "--version=2"} << std::optional(2) << ""
-                << "tarvelo: Unexpected value after '--version'.\n" + hint << "";
-        QTest::newRow("two files")
-                << QStringList{"tarvelo", "a.mem", "b.mem"} << std::optional(2) << ""
-                << "tarvelo: only one card file can be given, not 2.\n" + hint << "";
-        QTest::newRow("an empty file name")
-                << QStringList{"tarvelo", ""} << std::optional(2) << ""
-                << "tarvelo: the card file's name is empty.\n" + hint << "";
-
-        QTest::newRow("relative file") << QStringList{"tarvelo", "card.mem"} << window << ""
-                                       << "" << folder + "/card.mem";
-        QTest::newRow("leading ./") << QStringList{"tarvelo", ".//./card.mem"} << window << ""
-                                    << "" << folder + "/card.mem";
-        // After a symbolic link "link/.." is not the folder the name starts in.
-        QTest::newRow(".. is kept") << QStringList{"tarvelo", "link/../card.mem"} << window << ""
-                                    << "" << folder + "/link/../card.mem";
-        QTest::newRow("absolute file, as given")
-                << QStringList{"tarvelo", "/media/card//x/../a.mem"} << window << ""
-                << ""
-                << "/media/card//x/../a.mem";
-        QTest::newRow("spaces and non-ASCII")
-                << QStringList{"tarvelo", "Carte mémoire n° 1 ★.mem"} << window << ""
-                << "" << folder + "/Carte mémoire n° 1 ★.mem";
-        QTest::newRow("a name like an option, after --")
-                << QStringList{"tarvelo", "--", "-card.mem"} << window << ""
-                << "" << folder + "/-card.mem";
-        QTest::newRow("a lone dash is a file") << QStringList{"tarvelo", "-"} << window << ""
-                                               << "" << folder + "/-";
+        const QStringList pool = {
+                "--help",
+                "-h",
+                "-help",
+                "--version",
+                "-v",
+                "-version",
+                "--bogus",
+                "-x",
+                "-platform",
+                "--version=2",
+                "--help=x",
+                "-h=",
+                "--=",
+                "-=",
+                "---x",
+                "-hv",
+                "--",
+                "-",
+                "",
+                "a.mem",
+                "b c.mem",
+                "/?",
+                "--carte-mémoire",
+                // A byte that is not UTF-8, as argumentsFromMain carries it.
+                QStringLiteral("--x") + QChar(0xdcff),
+        };
+        QList<QStringList> commandLines = {{}, {"tarvelo"}};
+        for (const QString &first : pool) {
+            commandLines.append({"tarvelo", first});
+            for (const QString &second : pool) {
+                commandLines.append({"tarvelo", first, second});
+                for (const QString &third : pool)
+                    commandLines.append({"tarvelo", first, second, third});
+            }
+        }
+        for (const QStringList &arguments : std::as_const(commandLines)) {
+            const QByteArray shown = "[" + arguments.join("|").toUtf8() + "]";
+            // No current folder: a relative FILE stays as given.
+            const CommandLine answer = parseCommandLine(arguments, QString());
+            const CommandLine expected = qtAnswer(arguments);
+            const auto failure = [&shown](const std::string &text) {
+                return QByteArray(shown + "\n" + text.c_str());
+            };
+            QVERIFY2(answer.exitStatus == expected.exitStatus, shown.constData());
+            if (expected.standardOutput == "version")
+                QVERIFY2(answer.standardOutput.starts_with("tarvelo "), shown.constData());
+            else if (!expected.standardOutput.empty())
+                QVERIFY2(answer.standardOutput.starts_with(expected.standardOutput
+                                                           + "\nExit status: 0 "),
+                         failure(answer.standardOutput).constData());
+            else
+                QVERIFY2(answer.standardOutput.empty(), failure(answer.standardOutput).constData());
+            QVERIFY2(answer.standardError == expected.standardError,
+                     failure(answer.standardError).constData());
+            QVERIFY2(answer.vgsCardPath == expected.vgsCardPath, shown.constData());
+        }
     }
 
-    void table()
+    void theFileIsMadeAbsolute_data()
     {
-        QFETCH(QStringList, arguments);
-        QFETCH(std::optional<int>, status);
-        QFETCH(QString, standardOutput);
-        QFETCH(QString, standardError);
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("vgsCardPath");
+        QTest::newRow("relative file") << "card.mem" << folder + "/card.mem";
+        QTest::newRow("leading ./") << ".//./card.mem" << folder + "/card.mem";
+        // After a symbolic link "link/.." is not the folder the name starts in.
+        QTest::newRow(".. is kept") << "link/../card.mem" << folder + "/link/../card.mem";
+        QTest::newRow("absolute file, as given") << "/media/card//x/../a.mem"
+                                                 << "/media/card//x/../a.mem";
+        QTest::newRow("spaces and non-ASCII")
+                << "Carte mémoire n° 1 ★.mem" << folder + "/Carte mémoire n° 1 ★.mem";
+        QTest::newRow("a lone dash is a file") << "-" << folder + "/-";
+        QTest::newRow("\"/?\" is a file") << "/?"
+                                          << "/?";
+    }
+
+    void theFileIsMadeAbsolute()
+    {
+        QFETCH(QString, file);
         QFETCH(QString, vgsCardPath);
-
-        const CommandLine result = parseCommandLine(arguments, folder);
-
-        QCOMPARE(result.exitStatus, status);
-        const QRegularExpression output(QRegularExpression::anchoredPattern(standardOutput),
-                                        QRegularExpression::DotMatchesEverythingOption);
-        QVERIFY2(output.match(result.standardOutput).hasMatch(), qPrintable(result.standardOutput));
-        QCOMPARE(result.standardError, standardError);
-        QCOMPARE(result.vgsCardPath, vgsCardPath);
+        const CommandLine commandLine = parseCommandLine({"tarvelo", file}, folder);
+        QCOMPARE(commandLine.exitStatus, std::nullopt);
+        QCOMPARE(commandLine.vgsCardPath, vgsCardPath);
     }
 
     void relativeFileInOtherFolders_data()
@@ -145,6 +191,22 @@ private slots:
         QCOMPARE(argumentsFromMain(3, argv),
                  (QStringList{"tarvelo", QString::fromUtf8("Carte mémoire ★.mem"),
                               QString(QChar(0xdcff)) + QChar(0xdcfe) + QStringLiteral(".mem")}));
+    }
+
+    // A FILE whose name is not UTF-8 reaches the window as the very bytes it was given; a
+    // message can only show such a byte as U+FFFD.
+    void aNameThatIsNotUtf8IsKept()
+    {
+        const char *card[] = {"tarvelo", "carte \xe9t\xe9.mem", nullptr};
+        const CommandLine commandLine = parseCommandLine(argumentsFromMain(2, card), "/cards");
+        QCOMPARE(commandLine.exitStatus, std::nullopt);
+        QCOMPARE(pathFromText(commandLine.vgsCardPath).native(),
+                 std::string("/cards/carte \xe9t\xe9.mem"));
+
+        const char *option[] = {"tarvelo", "--\xe9t\xe9", nullptr};
+        QCOMPARE(parseCommandLine(argumentsFromMain(2, option), "/cards").standardError,
+                 std::string("tarvelo: Unknown option '\xef\xbf\xbdt\xef\xbf\xbd'.\n"
+                             "Try 'tarvelo --help' for more information.\n"));
     }
 };
 

@@ -1,5 +1,6 @@
-// The command line as the program reads it: argument vectors to the status and texts it ends
-// with, or to the VGS card path the window starts with, made absolute as the system does.
+// The Windows side of the command line: its arguments split in UTF-16 by the system's rules, and
+// the VGS card path the window starts with, made absolute as the system does. What each argument
+// vector answers is in tests/form.
 #include "windows/command_line.h"
 
 #include <doctest/doctest.h>
@@ -8,27 +9,12 @@
 
 #include <shellapi.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 using namespace tarvelo;
 
 namespace {
-
-const std::string hint = "Try 'tarvelo --help' for more information.\n";
-
-bool isHelp(const std::string &text)
-{
-    return text.starts_with("Usage: tarvelo [options] [FILE]\n"
-                            "Converts VGS memory cards to Psemu memory cards.\n")
-            && text.find("\n  -h, --help, /?  Shows this help and exits.\n") != std::string::npos
-            && text.find("\n  -v, --version   Shows the version and exits.\n") != std::string::npos
-            && text.find("\n  FILE            The VGS card") != std::string::npos
-            && text.ends_with(
-                    "2 for\na wrong command line, or when this help or the version cannot be "
-                    "written\n(\"tarvelo: write error: ...\" on standard error).\n");
-}
 
 // Relative names are taken in a folder every prefix has, and the folder is put back after.
 class InFolder
@@ -50,71 +36,43 @@ private:
 
 } // namespace
 
-TEST_CASE("argument vectors answer with a status and a text, or start the window with a card")
+TEST_CASE("the card's path is its argument in UTF-16, made absolute as the system takes it")
 {
     struct Case
     {
-        std::vector<std::wstring> arguments;
-        std::optional<int> status; // none: the window is shown
-        std::string standardOutput; // "help": the help text
-        std::string standardError;
+        std::wstring file;
         std::wstring vgsCardPath;
     };
-    const std::optional<int> window;
-    // clang-format off
+    // Made absolute as the system takes a relative name: against the current folder, with "."
+    // and ".." taken out, and "/" as a separator.
     const Case cases[] = {
-        {{L"tarvelo.exe"}, window, "", "", L""},
-        {{}, window, "", "", L""},
-        {{L"tarvelo.exe", L"--help"}, 0, "help", "", L""},
-        {{L"C:\\Program Files\\Tarvelo\\tarvelo.exe", L"-h"}, 0, "help", "", L""},
-        {{L"tarvelo.exe", L"/?"}, 0, "help", "", L""},
-        {{L"tarvelo.exe", L"card.mem", L"--help"}, 0, "help", "", L""},
-        {{L"tarvelo.exe", L"a.mem", L"b.mem", L"/?"}, 0, "help", "", L""},
-        {{L"tarvelo.exe", L"--version"}, 0, "tarvelo 1.00\n", "", L""},
-        {{L"tarvelo", L"-v"}, 0, "tarvelo 1.00\n", "", L""},
-        {{L"tarvelo.exe", L"--bogus"}, 2, "", "tarvelo: Unknown option 'bogus'.\n" + hint, L""},
-        {{L"tarvelo.exe", L"--bogus=3"}, 2, "", "tarvelo: Unknown option 'bogus'.\n" + hint, L""},
-        {{L"tarvelo.exe", L"--carte-m\u00e9moire"}, 2, "",
-         "tarvelo: Unknown option 'carte-m\xc3\xa9moire'.\n" + hint, L""},
-        {{L"tarvelo.exe", L"--help", L"-x"}, 2, "", "tarvelo: Unknown option 'x'.\n" + hint, L""},
-        {{L"tarvelo.exe", L"-hv"}, 2, "", "tarvelo: Unknown option 'hv'.\n" + hint, L""},
-        {{L"tarvelo.exe", L"-a", L"--b"}, 2, "", "tarvelo: Unknown options: a, b.\n" + hint, L""},
-        {{L"tarvelo.exe", L"--version=2"}, 2, "",
-         "tarvelo: Unexpected value after '--version'.\n" + hint, L""},
-        {{L"tarvelo.exe", L"a.mem", L"b c.mem"}, 2, "",
-         "tarvelo: only one card file can be given, not 2.\n" + hint, L""},
-        {{L"tarvelo.exe", L""}, 2, "", "tarvelo: the card file's name is empty.\n" + hint, L""},
-        // Made absolute as the system takes a relative name: against the current folder, with
-        // "." and ".." taken out, and "/" as a separator.
-        {{L"tarvelo.exe", L"card.mem"}, window, "", "", L"C:\\windows\\card.mem"},
-        {{L"tarvelo.exe", L".\\.\\card.mem"}, window, "", "", L"C:\\windows\\card.mem"},
-        {{L"tarvelo.exe", L"..\\cards\\x\\..\\card.mem"}, window, "", "", L"C:\\cards\\card.mem"},
-        {{L"tarvelo.exe", L"C:/cards/./card.mem"}, window, "", "", L"C:\\cards\\card.mem"},
-        {{L"tarvelo.exe", L"\\cards\\card.mem"}, window, "", "", L"C:\\cards\\card.mem"},
-        // A leading "/" is a path on Windows, not an option ("/?" alone is the customary help),
-        // but Wine takes it for a Unix path on Z:, so no row for it.
-        {{L"tarvelo.exe", L"D:\\Cards\\Carte m\u00e9moire n\u00b0 1 \u2605.mem"}, window, "", "",
-         L"D:\\Cards\\Carte m\u00e9moire n\u00b0 1 \u2605.mem"},
-        {{L"tarvelo.exe", L"--", L"-card.mem"}, window, "", "", L"C:\\windows\\-card.mem"},
-        {{L"tarvelo.exe", L"-"}, window, "", "", L"C:\\windows\\-"},
+            {L"card.mem", L"C:\\windows\\card.mem"},
+            {L".\\.\\card.mem", L"C:\\windows\\card.mem"},
+            {L"..\\cards\\x\\..\\card.mem", L"C:\\cards\\card.mem"},
+            {L"C:/cards/./card.mem", L"C:\\cards\\card.mem"},
+            {L"\\cards\\card.mem", L"C:\\cards\\card.mem"},
+            // A leading "/" is a path on Windows, not an option ("/?" alone is the customary help),
+            // but Wine takes it for a Unix path on Z:, so no row for it.
+            {L"D:\\Cards\\Carte m\u00e9moire n\u00b0 1 \u2605.mem",
+             L"D:\\Cards\\Carte m\u00e9moire n\u00b0 1 \u2605.mem"},
+            // A lone surrogate has no UTF-8 form; the path keeps it.
+            {L"carte \xd800.mem", L"C:\\windows\\carte \xd800.mem"},
+            {L"-", L"C:\\windows\\-"},
     };
-    // clang-format on
     const InFolder folder(L"C:\\windows");
     for (const Case &c : cases) {
-        std::string shown;
-        for (const std::wstring &argument : c.arguments)
-            shown += std::string(shown.empty() ? "" : " ")
-                    + std::string(argument.begin(), argument.end());
-        CAPTURE(shown);
-        const CommandLine result = parseCommandLine(c.arguments, fullPathOf);
-        CHECK(result.exitStatus == c.status);
-        if (c.standardOutput == "help")
-            CHECK_MESSAGE(isHelp(result.standardOutput), result.standardOutput);
-        else
-            CHECK(result.standardOutput == c.standardOutput);
-        CHECK(result.standardError == c.standardError);
+        CAPTURE(std::string(c.file.begin(), c.file.end()));
+        const CommandLine result = parseCommandLine({L"tarvelo.exe", c.file}, fullPathOf);
+        CHECK_FALSE(result.exitStatus);
         CHECK((result.vgsCardPath == c.vgsCardPath));
     }
+    const CommandLine afterDashes
+            = parseCommandLine({L"tarvelo.exe", L"--", L"-card.mem"}, fullPathOf);
+    CHECK((afterDashes.vgsCardPath == L"C:\\windows\\-card.mem"));
+    const CommandLine help = parseCommandLine({L"tarvelo.exe", L"/?"}, fullPathOf);
+    CHECK(help.exitStatus == 0);
+    CHECK(help.standardOutput.find("  -h, --help, /?  Shows this help and exits.\n")
+          != std::string::npos);
 }
 
 TEST_CASE("the command line splits by the system's rules, in UTF-16")

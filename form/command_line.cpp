@@ -1,0 +1,222 @@
+#include "form/command_line.h"
+
+#include "form/exit_status.h"
+#include "form/version.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace tarvelo {
+
+namespace {
+
+// Help and messages name the program as it is installed, whatever path started it.
+constexpr std::string_view programName = "tarvelo";
+
+enum class Option { Help, Version };
+
+struct OptionDescription
+{
+    Option option;
+    std::string_view shortName;
+    std::string_view longName;
+    std::string_view text;
+};
+
+constexpr OptionDescription options[] = {
+        {Option::Help, "h", "help", "Shows this help and exits."},
+        {Option::Version, "v", "version", "Shows the version and exits."},
+};
+
+constexpr std::string_view slashQuestionMark = "/?";
+
+constexpr std::string_view description
+        = "Converts VGS memory cards to Psemu memory cards.\n"
+          "\n"
+          "The window has two paths: the VGS card (.mem) to convert and the Psemu card\n"
+          "(.mcr) to make. Convert renames the VGS card file to the Psemu card path:\n"
+          "nothing is copied, no existing file is replaced, and nothing is kept between\n"
+          "runs.";
+constexpr std::string_view fileName = "FILE";
+constexpr std::string_view fileText = "The VGS card to start with in the VGS card path box.";
+
+const OptionDescription *optionNamed(std::string_view name)
+{
+    for (const OptionDescription &option : options) {
+        if (name == option.shortName || name == option.longName)
+            return &option;
+    }
+    return nullptr;
+}
+
+// The names an option is given by, as help lists them.
+std::string namesOf(const OptionDescription &option, const CommandLinePlatform &platform)
+{
+    std::string names = "-";
+    names.append(option.shortName).append(", --").append(option.longName);
+    if (option.option == Option::Help && platform.slashQuestionMarkAsksForHelp)
+        names.append(", ").append(slashQuestionMark);
+    return names;
+}
+
+// `text` broken between words into lines of at most `width` columns, each ending in "\n".
+std::string wrapped(std::string_view text, std::size_t width)
+{
+    std::string result;
+    std::size_t lineStart = 0;
+    std::size_t wordStart = 0;
+    while (wordStart < text.size()) {
+        std::size_t wordEnd = text.find(' ', wordStart);
+        if (wordEnd == std::string_view::npos)
+            wordEnd = text.size();
+        const std::size_t lineLength = result.size() - lineStart;
+        const std::size_t wordLength = wordEnd - wordStart;
+        if (lineLength > 0 && lineLength + 1 + wordLength > width) {
+            result += '\n';
+            lineStart = result.size();
+        } else if (lineLength > 0) {
+            result += ' ';
+        }
+        result += text.substr(wordStart, wordLength);
+        wordStart = wordEnd + 1;
+    }
+    return result + "\n";
+}
+
+// The status paragraph: what each status means, status 2's reasons listed as the platform has
+// them, in lines as wide as its first.
+std::string exitStatusText(const CommandLinePlatform &platform)
+{
+    std::string text = "Exit status: 0 after Exit or the close box, 1 when a conversion has "
+                       "failed, 2 for a wrong command line, ";
+    if (platform.needsADisplay)
+        text += "when no display can be reached, ";
+    text += "or when this help or the version cannot be written (\"" + writeErrorMessage("...")
+            + "\" on standard error).";
+    return wrapped(text, 81);
+}
+
+CommandLineReading usageError(const std::string &message)
+{
+    CommandLineReading reading;
+    reading.exitStatus = exitStatus::cannotStart;
+    const std::string name(programName);
+    reading.standardError
+            = name + ": " + message + "\nTry '" + name + " --help' for more information.\n";
+    return reading;
+}
+
+CommandLineReading answer(const std::string &text)
+{
+    CommandLineReading reading;
+    reading.exitStatus = exitStatus::done;
+    reading.standardOutput = text;
+    return reading;
+}
+
+// What the arguments name: the options found, the files, and what was wrong.
+struct Arguments
+{
+    bool help = false;
+    bool version = false;
+    std::vector<std::size_t> files;
+    std::vector<std::string> unknownOptions;
+    // The last option given a value it takes none of, as "--version=2" is.
+    std::string unexpectedValueAfter;
+};
+
+// An option's name, without its dashes, ends at the first "=", where its value would begin.
+void takeOption(const std::string &argument, std::size_t dashes, Arguments &found)
+{
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(
+            dashes, equals == std::string::npos ? std::string::npos : equals - dashes);
+    const OptionDescription *option = optionNamed(name);
+    if (!option) {
+        found.unknownOptions.push_back(name);
+        return;
+    }
+    if (equals != std::string::npos) {
+        found.unexpectedValueAfter = argument.substr(0, equals);
+        return;
+    }
+    found.help = found.help || option->option == Option::Help;
+    found.version = found.version || option->option == Option::Version;
+}
+
+Arguments argumentsIn(const std::vector<std::string> &arguments,
+                      const CommandLinePlatform &platform)
+{
+    Arguments found;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string &argument = arguments[i];
+        if (!optionsEnded && argument == "--")
+            optionsEnded = true;
+        else if (!optionsEnded && argument.size() > 1 && argument.front() == '-')
+            takeOption(argument, argument[1] == '-' ? 2 : 1, found);
+        else if (!optionsEnded && platform.slashQuestionMarkAsksForHelp
+                 && argument == slashQuestionMark)
+            found.help = true;
+        else
+            found.files.push_back(i); // a lone "-" too, as a file of that name
+    }
+    return found;
+}
+
+} // namespace
+
+CommandLineReading readCommandLine(const std::vector<std::string> &arguments,
+                                   const CommandLinePlatform &platform)
+{
+    const Arguments found = argumentsIn(arguments, platform);
+    if (!found.unexpectedValueAfter.empty())
+        return usageError("Unexpected value after '" + found.unexpectedValueAfter + "'.");
+    if (found.unknownOptions.size() == 1)
+        return usageError("Unknown option '" + found.unknownOptions.front() + "'.");
+    if (found.unknownOptions.size() > 1) {
+        std::string names = found.unknownOptions.front();
+        for (std::size_t i = 1; i < found.unknownOptions.size(); ++i)
+            names += ", " + found.unknownOptions[i];
+        return usageError("Unknown options: " + names + ".");
+    }
+    if (found.help)
+        return answer(commandLineHelp(platform));
+    if (found.version)
+        return answer(std::string(programName) + " " + versionText + "\n");
+    if (found.files.size() > 1)
+        return usageError("only one card file can be given, not "
+                          + std::to_string(found.files.size()) + ".");
+    CommandLineReading reading;
+    if (found.files.size() == 1) {
+        if (arguments[found.files.front()].empty())
+            return usageError("the card file's name is empty.");
+        reading.vgsCardArgument = found.files.front();
+    }
+    return reading;
+}
+
+std::string commandLineHelp(const CommandLinePlatform &platform)
+{
+    // Each name stands in a column one wider than the longest option's names.
+    std::size_t width = 0;
+    for (const OptionDescription &option : options)
+        width = std::max(width, namesOf(option, platform).size() + 1);
+    const auto row = [width](const std::string &names, std::string_view text) {
+        return "  " + names + std::string(width - std::min(width, names.size()), ' ') + " "
+                + std::string(text) + "\n";
+    };
+    std::string help = "Usage: " + std::string(programName) + " [options] [" + std::string(fileName)
+            + "]\n" + std::string(description) + "\n\nOptions:\n";
+    for (const OptionDescription &option : options)
+        help += row(namesOf(option, platform), option.text);
+    help += "\nArguments:\n" + row(std::string(fileName), fileText);
+    return help + "\n" + exitStatusText(platform);
+}
+
+std::string writeErrorMessage(const std::string &reason)
+{
+    return std::string(programName) + ": write error: " + reason;
+}
+
+} // namespace tarvelo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvelo {
+
+// Where the programs' command lines differ.
+struct CommandLinePlatform
+{
+    // "/?" asks for help as well, as is customary on Windows; elsewhere it names a file.
+    bool slashQuestionMarkAsksForHelp;
+    // The program ends with status 2 when no display can be reached: help says so.
+    bool needsADisplay;
+};
+inline constexpr CommandLinePlatform linuxCommandLine{false, true};
+inline constexpr CommandLinePlatform windowsCommandLine{true, false};
+
+// What the command line asks for: to end at once with a status and a text to print (--help,
+// --version, a wrong command line), or to show the window, with a VGS card to start with.
+struct CommandLineReading
+{
+    // Set when the program is to end without showing the window.
+    std::optional<int> exitStatus;
+    std::string standardOutput; // UTF-8
+    std::string standardError; // UTF-8
+    // Which argument is the VGS card FILE given (the program's own name is 0), if one is.
+    std::optional<std::size_t> vgsCardArgument;
+};
+
+// Reads the program's arguments (the first one is the program itself, and may be missing), as
+// UTF-8. "-name" is the option "name", as "--name" is, not the letters n, a, m, e; so toolkit
+// options such as -platform are unknown options like any other.
+CommandLineReading readCommandLine(const std::vector<std::string> &arguments,
+                                   const CommandLinePlatform &platform);
+
+// The help text, as --help prints it.
+std::string commandLineHelp(const CommandLinePlatform &platform);
+
+// The line standard error gets when help or the version could not be written, for `reason`.
+std::string writeErrorMessage(const std::string &reason);
+
+// What the command line asks for, with the VGS card's path in the platform's own form, made
+// absolute; empty when no FILE was given.
+template<typename Path>
+struct CommandLineOf
+{
+    std::optional<int> exitStatus;
+    std::string standardOutput; // UTF-8
+    std::string standardError; // UTF-8
+    Path vgsCardPath;
+};
+
+// Reads `arguments` kept in the platform's own form: `utf8Of` gives each one's text for the
+// reading, and the FILE, unchanged, goes to `absolutePathOf`. Nothing of a name that has no
+// UTF-8 form is lost on the way.
+template<typename Path, typename Arguments, typename Utf8Of, typename AbsolutePathOf>
+CommandLineOf<Path> readCommandLine(const Arguments &arguments, const CommandLinePlatform &platform,
+                                    Utf8Of utf8Of, AbsolutePathOf absolutePathOf)
+{
+    std::vector<std::string> texts;
+    texts.reserve(std::size_t(std::size(arguments)));
+    for (const auto &argument : arguments)
+        texts.push_back(utf8Of(argument));
+    CommandLineReading reading = readCommandLine(texts, platform);
+    CommandLineOf<Path> result{reading.exitStatus, std::move(reading.standardOutput),
+                               std::move(reading.standardError), Path()};
+    if (reading.vgsCardArgument) {
+        const auto file
+                = std::next(std::begin(arguments), std::ptrdiff_t(*reading.vgsCardArgument));
+        result.vgsCardPath = absolutePathOf(*file);
+    }
+    return result;
+}
+
+} // namespace tarvelo

@@ -1,0 +1,108 @@
+// The error rule both windows run their click handlers under.
+#include "form/error_rule.h"
+
+#include <doctest/doctest.h>
+
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace tarvelo;
+
+TEST_CASE("a failure in a handler is presented once, then the program ends with status 1")
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> failure; // thrown after the handler's first step
+        std::optional<std::string> message; // none: nothing is presented and the program goes on
+    };
+    const Case cases[] = {
+            {"no failure", [] {}, std::nullopt},
+            {"a standard exception",
+             [] { throw std::runtime_error("There is no file at \"a.mem\"."); },
+             "There is no file at \"a.mem\"."},
+            {"an empty message", [] { throw std::logic_error(""); }, ""},
+            {"out of memory", [] { throw std::bad_alloc(); }, std::bad_alloc().what()},
+            {"not a standard exception", [] { throw 42; }, "An unknown error occurred."},
+            {"a text thrown", [] { throw std::string("a text"); }, "An unknown error occurred."},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.name);
+        ProgramEnd programEnd;
+        std::vector<std::string> steps;
+        // Whether the program was already ending when the message was up: a close then ends
+        // it with status 1 too.
+        std::optional<int> endingWhilePresented;
+        runUnderErrorRule(
+                programEnd,
+                [&] {
+                    steps.emplace_back("first step");
+                    c.failure();
+                    steps.emplace_back("second step");
+                },
+                [&](const std::string &message) {
+                    steps.push_back("present: " + message);
+                    if (programEnd.isEnding())
+                        endingWhilePresented = programEnd.status();
+                },
+                [&](int status) {
+                    steps.push_back("end " + std::to_string(status));
+                    programEnd.begin(status);
+                });
+        if (c.message) {
+            CHECK(steps
+                  == std::vector<std::string>{"first step", "present: " + *c.message, "end 1"});
+            CHECK(endingWhilePresented == 1);
+            CHECK(programEnd.isEnding());
+            CHECK(programEnd.status() == 1);
+        } else {
+            CHECK(steps == std::vector<std::string>{"first step", "second step"});
+            CHECK_FALSE(programEnd.isEnding());
+        }
+    }
+}
+
+TEST_CASE("no handler runs once the program is ending, however it ends")
+{
+    for (const int status : {0, 1}) {
+        CAPTURE(status);
+        ProgramEnd programEnd;
+        int presented = 0;
+        int ended = 0;
+        int runs = 0;
+        const auto present = [&](const std::string &) {
+            ++presented;
+        };
+        const auto end = [&](int endStatus) {
+            ++ended;
+            programEnd.begin(endStatus);
+        };
+        // The first handler ends the program: by Exit (0), or by failing (1). The clicks queued
+        // behind it find it ending.
+        runUnderErrorRule(
+                programEnd,
+                [&] {
+                    ++runs;
+                    if (status == 0)
+                        end(0);
+                    else
+                        throw std::runtime_error("failed");
+                },
+                present, end);
+        for (int click = 0; click < 2; ++click)
+            runUnderErrorRule(
+                    programEnd,
+                    [&] {
+                        ++runs;
+                        throw std::runtime_error("again");
+                    },
+                    present, end);
+        CHECK(runs == 1);
+        CHECK(presented == status);
+        CHECK(ended == 1);
+        CHECK(programEnd.status() == status);
+    }
+}
