@@ -204,6 +204,15 @@ private slots:
                                                          << "it\"s.mem";
         QTest::newRow("Psemu card, quoted") << psemuCardSettings() << R"("a" "b")"
                                             << R"("a" "b")";
+        // A dot counts only in the last name, a final one too, and both ways of taking a name
+        // (Qt's own, and the one for a name with a quote) go by it.
+        QTest::newRow("VGS card, a final dot") << vgsCardSettings() << "card."
+                                               << "card.";
+        QTest::newRow("VGS card, a folder with a dot") << vgsCardSettings() << "old.cards/card"
+                                                       << "old.cards/card.mem";
+        QTest::newRow("VGS card, a quote in a folder with a dot")
+                << vgsCardSettings() << "old.cards/it\"s"
+                << "old.cards/it\"s.mem";
     }
 
     void confirmingHandsBackTheFullPath()
@@ -211,6 +220,7 @@ private slots:
         QFETCH(CardKindSettings, kind);
         QFETCH(QString, typed);
         QFETCH(QString, expected);
+        QVERIFY(QDir().mkpath("old.cards"));
         bool closedAtOnce = false;
         const QString answer = browse(kind, [&](QFileDialog &dialog) {
             typeAndConfirm(dialog, typed);
