@@ -67,7 +67,9 @@ int showCommandLineAnswer(const CommandLine &commandLine)
     // An output that takes nothing is told of, as GNU tools do, and the program fails with the
     // status of a command line that cannot be answered, as on Linux.
     if (output == Written::Failed) {
-        errorText += "tarvelo: write error: " + systemErrorText(-int(::GetLastError())) + "\n";
+        errorText += "tarvelo: write error: "
+                + systemErrorText(std::error_code(int(::GetLastError()), std::system_category()))
+                + "\n";
         status = status == 0 ? 2 : status;
     }
     const bool outputShown = output != Written::NoOutput;
