@@ -72,6 +72,17 @@ bool CardFileDialog::eventFilter(QObject *watched, QEvent *event)
     return QFileDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+// The field's text in the core's terms, byte for byte: the bytes that path_text carries as lone
+// surrogates become those bytes again, rather than the '?' that toStdString() would make.
+std::string coreText(const QString &text)
+{
+    return utf8FromPath(pathFromText(text));
+}
+
+} // namespace
+
 QLineEdit *CardFileDialog::fileNameField() const
 {
     return findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -88,7 +99,7 @@ QString CardFileDialog::chosenFile() const
 void CardFileDialog::accept()
 {
     const QString typed = fileNameField() ? fileNameField()->text() : QString();
-    if (hasWildcard(typed.toStdString())) {
+    if (hasWildcard(coreText(typed))) {
         filterListing(typed);
         return;
     }
@@ -106,8 +117,8 @@ void CardFileDialog::accept()
         return;
     }
     // Qt adds the default suffix by this same rule to the names it takes itself.
-    m_typedChoice = textFromPath(pathFromUtf8(
-            withDefaultExtension(utf8FromPath(pathFromText(path)), defaultSuffix().toStdString())));
+    m_typedChoice = textFromPath(
+            pathFromUtf8(withDefaultExtension(coreText(path), coreText(defaultSuffix()))));
     // Past QFileDialog's own accept, which would take the name apart at its quotes.
     QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
 }

@@ -51,9 +51,10 @@ inline constexpr std::string_view nameSeparators = "/";
 //
 // The two front-ends apply it to different names. The Windows dialog adds it to whatever name
 // the common dialog hands back, a file picked from the listing included, since not every
-// implementation adds it itself. Qt's dialog is given the extension as its default suffix, so
-// Qt adds it to a typed name by this same rule (tested), and a file picked from the listing keeps
-// its name; only a name typed with a quote, which goes past Qt's own handling, gets it here.
+// implementation adds it itself. Qt's dialog is given the extension as its default suffix: Qt
+// adds it to a typed name by this same rule (its tests check that), and a file picked from the
+// listing keeps its name; only a name typed with a quote, which goes past Qt's own handling,
+// gets it from here.
 std::string withDefaultExtension(std::string_view fileName, std::string_view defaultExt);
 
 // The operations of a file-open dialog that browsing uses. Texts are UTF-8.

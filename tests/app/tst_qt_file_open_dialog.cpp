@@ -232,6 +232,32 @@ private slots:
         QVERIFY(!QFile::exists("card") && !QFile::exists("card.mem")); // nothing is created
     }
 
+    // A name's byte that is not UTF-8 stands in the field as a lone surrogate: it is no
+    // wildcard, and it comes back as the byte it was.
+    void aByteThatIsNotUtf8IsNoWildcard_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("expected");
+        const QChar byteE9(0xDCE9);
+        QTest::newRow("a name") << QString("karte") + byteE9 << QByteArray("karte\xe9.mem");
+        QTest::newRow("a name with a quote")
+                << QString("it\"s") + byteE9 << QByteArray("it\"s\xe9.mem");
+    }
+
+    void aByteThatIsNotUtf8IsNoWildcard()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, expected);
+        bool closedAtOnce = false;
+        browse(vgsCardSettings(), [&](QFileDialog &dialog) {
+            typeAndConfirm(dialog, typed);
+            closedAtOnce = !dialog.isVisible();
+        });
+        QVERIFY(closedAtOnce);
+        QCOMPARE(QByteArray::fromStdString(m_dialog->fileName()),
+                 QFile::encodeName(QDir::currentPath()) + '/' + expected);
+    }
+
     void cancellingHandsBackThePattern_data() { opensSetUpForTheKind_data(); }
 
     void cancellingHandsBackThePattern()
