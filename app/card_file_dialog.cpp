@@ -1,5 +1,9 @@
 #include "app/card_file_dialog.h"
 
+#include "app/path_text.h"
+#include "cards/card_selection.h"
+#include "cards/utf8_path.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
@@ -68,14 +72,20 @@ bool CardFileDialog::eventFilter(QObject *watched, QEvent *event)
     return QFileDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+// The field's text in the core's terms, byte for byte: the bytes that path_text carries as lone
+// surrogates become those bytes again, rather than the '?' that toStdString() would make.
+std::string coreText(const QString &text)
+{
+    return utf8FromPath(pathFromText(text));
+}
+
+} // namespace
+
 QLineEdit *CardFileDialog::fileNameField() const
 {
     return findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-}
-
-bool CardFileDialog::hasWildcard(const QString &text)
-{
-    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
 }
 
 QString CardFileDialog::chosenFile() const
@@ -89,7 +99,7 @@ QString CardFileDialog::chosenFile() const
 void CardFileDialog::accept()
 {
     const QString typed = fileNameField() ? fileNameField()->text() : QString();
-    if (hasWildcard(typed)) {
+    if (hasWildcard(coreText(typed))) {
         filterListing(typed);
         return;
     }
@@ -106,10 +116,9 @@ void CardFileDialog::accept()
         QFileDialog::accept();
         return;
     }
-    m_typedChoice = path;
-    // The same rule as Qt's own: a name without any dot gets the default extension.
-    if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
-        m_typedChoice += QLatin1Char('.') + defaultSuffix();
+    // Qt adds the default suffix by this same rule to the names it takes itself.
+    m_typedChoice = textFromPath(
+            pathFromUtf8(withDefaultExtension(coreText(path), coreText(defaultSuffix()))));
     // Past QFileDialog's own accept, which would take the name apart at its quotes.
     QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
 }

@@ -22,9 +22,6 @@ class CardFileDialog : public QFileDialog
 public:
     CardFileDialog(QWidget *parent, const QString &caption, const QString &folder);
 
-    // Whether `text` holds a wildcard ('*' or '?').
-    static bool hasWildcard(const QString &text);
-
     // The full path chosen or typed, once the dialog has been accepted.
     QString chosenFile() const;
 

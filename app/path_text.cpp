@@ -130,7 +130,7 @@ std::filesystem::path cardPathFromText(const QString &text)
     std::filesystem::path path = pathFromText(text);
     // Empty texts and those with a NUL are the conversion's own to refuse, with its reasons.
     if (!text.isEmpty() && !text.contains(QChar(0)) && textFromPath(path) != text)
-        throw ConversionError(ConversionFailure::InvalidName, path,
+        throw ConversionError(ConversionFailure::InvalidName,
                               (u'"' + displayText(text)
                                + QStringLiteral("\" is not a valid file name: it has characters "
                                                 "the file system cannot store."))

@@ -25,7 +25,7 @@ QString nameFilterFor(const QString &filterText)
 
 void QtFileOpenDialog::showOpen()
 {
-    CardFileDialog dialog(m_parent, QStringLiteral("Find File..."), QDir::currentPath());
+    CardFileDialog dialog(m_parent, QString::fromUtf8(cardDialogTitle), QDir::currentPath());
     dialog.setObjectName(QStringLiteral("Dialog"));
     // Any name is accepted, whether the file exists or not, and opening asks no question about
     // replacing it.

@@ -1,5 +1,6 @@
 #include "cards/card_conversion.h"
 
+#include "cards/card_selection.h"
 #include "cards/no_replace_rename.h"
 #include "cards/path_look.h"
 #include "cards/utf8_path.h"
@@ -15,9 +16,8 @@ namespace tarvelo {
 
 namespace fs = std::filesystem;
 
-ConversionError::ConversionError(ConversionFailure failure, fs::path path,
-                                 const std::string &message)
-    : std::runtime_error(message), m_failure(failure), m_path(std::move(path))
+ConversionError::ConversionError(ConversionFailure failure, const std::string &message)
+    : std::runtime_error(message), m_failure(failure)
 { }
 
 namespace {
@@ -220,7 +220,7 @@ public:
             message += fill->second;
             at += fill->first.size();
         }
-        return {text.failure, atFault.typed(), message};
+        return {text.failure, message};
     }
 
     const CardPath &vgs() const { return m_vgs; }
@@ -246,7 +246,7 @@ void requireValidName(const Failures &failures, const CardPath &path)
 void requireNoWildcard(const Failures &failures)
 {
     const std::string name = fileNameOf(failures.psemu().typed());
-    const size_t wildcard = name.find_first_of("*?");
+    const size_t wildcard = firstWildcard(name);
     if (wildcard != std::string::npos)
         throw failures(texts::wildcard, failures.psemu(),
                        {{}, std::string("\"") + name[wildcard] + '"'});
@@ -282,12 +282,12 @@ bool longerThanTheVolumeTakes(const CardPath &path)
 std::optional<ConversionError> vgsFault(const Failures &failures, int error)
 {
     const CardPath &vgs = failures.vgs();
-    const int lookUp = lookUpEntry(vgs.used());
-    if (lookUp == 0)
+    const std::error_code lookUpError = lookUpEntry(vgs.used());
+    if (!lookUpError)
         return std::nullopt;
+    const int lookUp = errnoOf(lookUpError);
     const fs::path without = unquoted(vgs.typed());
-    if (auto inQuotes
-        = quoted(failures, vgs, !without.empty() && lookUpEntry(vgs.used(without)) == 0))
+    if (auto inQuotes = quoted(failures, vgs, !without.empty() && !lookUpEntry(vgs.used(without))))
         return inQuotes;
     if (endsInSeparator(vgs.typed()))
         return namesAFolder(failures, vgs);
@@ -348,8 +348,11 @@ std::string sameEntryReason(const Failures &failures)
            "change a name's case.";
 }
 
-ConversionError failureFor(int error, const Failures &failures)
+// `systemError` is an errno value where one says what the system did; the switch and the looks
+// go by it, and the system's own words by the code itself.
+ConversionError failureFor(const std::error_code &systemError, const Failures &failures)
 {
+    const int error = errnoOf(systemError);
     const CardPath &vgs = failures.vgs();
     const CardPath &psemu = failures.psemu();
     // Each system says this in words of its own (EINVAL, ERROR_INVALID_PARAMETER), if at all.
@@ -391,7 +394,7 @@ ConversionError failureFor(int error, const Failures &failures)
     default:
         break;
     }
-    return failures(texts::otherFailure, vgs, {{}, systemErrorText(error)});
+    return failures(texts::otherFailure, vgs, {{}, systemErrorText(systemError)});
 }
 
 // The sentences that tell, after a rename that had to be made in steps, which step failed and
@@ -457,15 +460,12 @@ void ConvertCard(const fs::path &vgsPath, const fs::path &psemuPath, const fs::p
     requireValidName(failures, psemu);
     requireNoWildcard(failures);
     const RenameResult result = renameWithoutReplacing(vgs.used(), psemu.used());
-    if (result.error == 0)
+    if (!result.error)
         return;
     const ConversionError failure = failureFor(result.error, failures);
     if (result.step == FailedStep::Whole)
         throw failure;
-    // A name left at the Psemu card path is what the user has to look at first.
-    throw ConversionError(failure.failure(),
-                          result.leftBehind == LeftBehind::Nothing ? failure.path() : psemuPath,
-                          failure.what() + stepText(result, vgsPath, psemuPath));
+    throw ConversionError(failure.failure(), failure.what() + stepText(result, vgsPath, psemuPath));
 }
 
 } // namespace tarvelo

@@ -14,6 +14,11 @@ CardKindSettings psemuCardSettings()
     return {"*.mcr [Psemu MemoryCard File]", "*.mcr", ""};
 }
 
+size_t firstWildcard(std::string_view text)
+{
+    return text.find_first_of(wildcards);
+}
+
 std::vector<std::string> wildcardWords(std::string_view filterText)
 {
     constexpr std::string_view blanks = " \t\n\v\f\r";
@@ -22,11 +27,22 @@ std::vector<std::string> wildcardWords(std::string_view filterText)
     while (start != std::string_view::npos) {
         const size_t end = std::min(filterText.find_first_of(blanks, start), filterText.size());
         const std::string_view word = filterText.substr(start, end - start);
-        if (word.find_first_of("*?") != std::string_view::npos)
+        if (hasWildcard(word))
             words.emplace_back(word);
         start = filterText.find_first_not_of(blanks, end);
     }
     return words;
+}
+
+std::string withDefaultExtension(std::string_view fileName, std::string_view defaultExt)
+{
+    const size_t lastSeparator = fileName.find_last_of(nameSeparators);
+    const size_t nameStart = lastSeparator == std::string_view::npos ? 0 : lastSeparator + 1;
+    std::string result(fileName);
+    if (!defaultExt.empty() && nameStart < fileName.size()
+        && fileName.find('.', nameStart) == std::string_view::npos)
+        result.append(".").append(defaultExt);
+    return result;
 }
 
 std::string browseForCard(FileOpenDialog &dialog, const CardKindSettings &kind)

@@ -19,9 +19,43 @@ CardKindSettings vgsCardSettings();
 // The result of a conversion.
 CardKindSettings psemuCardSettings();
 
+// The title of the file-open dialog, the same for both kinds.
+inline constexpr char cardDialogTitle[] = "Find File...";
+
+// The characters that make a name a dialog's pattern rather than a file's name.
+inline constexpr std::string_view wildcards = "*?";
+
+// Where the first wildcard in `text` is, or npos when it has none.
+size_t firstWildcard(std::string_view text);
+inline bool hasWildcard(std::string_view text)
+{
+    return firstWildcard(text) != std::string_view::npos;
+}
+
 // The patterns a dialog lists files by for a filter text, which has no pattern part of its own:
-// the words that hold a wildcard ("*" or "?"), in their order. Empty when there are none.
+// the words that hold a wildcard, in their order. Empty when there are none.
 std::vector<std::string> wildcardWords(std::string_view filterText);
+
+// The separators of a path's parts as this system's dialogs take them: on Windows a drive's
+// colon ends a part too ("D:card" is "card" on drive D).
+#ifdef _WIN32
+inline constexpr std::string_view nameSeparators = "\\/:";
+#else
+inline constexpr std::string_view nameSeparators = "/";
+#endif
+
+// `fileName` with "." and `defaultExt` added when its last part (after the last of
+// nameSeparators) is not empty and has no dot, and `defaultExt` is not empty; otherwise
+// `fileName` unchanged. A dot anywhere in the last part counts, a final one included: "card." is
+// taken to have chosen no extension on purpose.
+//
+// The two front-ends apply it to different names. The Windows dialog adds it to whatever name
+// the common dialog hands back, a file picked from the listing included, since not every
+// implementation adds it itself. Qt's dialog is given the extension as its default suffix: Qt
+// adds it to a typed name by this same rule (its tests check that), and a file picked from the
+// listing keeps its name; only a name typed with a quote, which goes past Qt's own handling,
+// gets it from here.
+std::string withDefaultExtension(std::string_view fileName, std::string_view defaultExt);
 
 // The operations of a file-open dialog that browsing uses. Texts are UTF-8.
 class FileOpenDialog

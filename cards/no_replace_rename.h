@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace tarvelo {
 
@@ -27,11 +28,25 @@ enum class FailedStep {
     RenameAfterPlaceholder, // renaming the entry to the new name freed again of its placeholder
 };
 
+// An errno value as an error code (std::generic_category); 0 is no error.
+inline std::error_code errnoError(int value)
+{
+    return value == 0 ? std::error_code() : std::error_code(value, std::generic_category());
+}
+
+// The errno value an error code stands for, or 0 for none or a code of another category (on
+// Windows, a system error code that no errno value says the same as).
+inline int errnoOf(const std::error_code &error)
+{
+    return error.category() == std::generic_category() ? error.value() : 0;
+}
+
 struct RenameResult
 {
-    // 0 once the entry has moved; otherwise why it has not: an errno value, or on Windows the
-    // negated system error code where no errno value says the same.
-    int error = 0;
+    // None once the entry has moved; otherwise why it has not: an errno value
+    // (std::generic_category), or on Windows a system error code (std::system_category) where
+    // no errno value says the same.
+    std::error_code error;
     LeftBehind leftBehind = LeftBehind::Nothing;
     FailedStep step = FailedStep::Whole;
 };
@@ -39,13 +54,14 @@ struct RenameResult
 // Moves the entry at `from` to `to` and never replaces anything already at `to`. The paths go
 // to the system unchanged (on Windows, one too long for the plain calls in its extended-length
 // form, extended_length_path.h). After a failure the entry is still at `from`, and `to` is as
-// it was unless leftBehind says otherwise. Each platform has its own implementation file.
+// it was unless leftBehind says otherwise. Each platform has its own implementation file; how
+// they rename, and the fallback where one call cannot: docs/conversion.md.
 RenameResult renameWithoutReplacing(const std::filesystem::path &from,
                                     const std::filesystem::path &to);
 
-// Answers 0 when something is at `path` (a final symlink is not followed, so a dangling one
-// counts), or the errno value of the failed look-up.
-int lookUpEntry(const std::filesystem::path &path);
+// Answers no error when something is at `path` (a final symlink is not followed, so a dangling
+// one counts), or why the look-up failed, as RenameResult::error does.
+std::error_code lookUpEntry(const std::filesystem::path &path);
 
 // Whether `from` is a folder and `to` lies inside it (or is it): such a move can never be done.
 // Only looks, never writes.
@@ -53,6 +69,6 @@ bool movesFolderIntoItself(const std::filesystem::path &from, const std::filesys
 
 // The system's own words for an error of RenameResult, in English whatever the locale, without
 // a final full stop.
-std::string systemErrorText(int error);
+std::string systemErrorText(const std::error_code &error);
 
 } // namespace tarvelo

@@ -18,7 +18,7 @@ RenameResult renameWithoutReplacing(const std::filesystem::path &from,
     // SMB/CIFS) and FUSE file systems without it (sshfs, bindfs) answer EINVAL. So does a folder
     // moved into itself, which no fallback step may try. ENOSYS: the kernel has no renameat2.
     if ((error != EINVAL && error != ENOSYS) || movesFolderIntoItself(from, to))
-        return {error};
+        return {errnoError(error)};
     return renameByLinkOrPlaceholder(from.c_str(), to.c_str(), FileSystemCalls());
 }
 

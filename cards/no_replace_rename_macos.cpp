@@ -15,7 +15,7 @@ RenameResult renameWithoutReplacing(const std::filesystem::path &from,
     // Some file systems (network and FUSE ones among them) cannot honour RENAME_EXCL and answer
     // ENOTSUP. EINVAL is not one of them: it means a folder moved into itself, among others.
     if (error != ENOTSUP)
-        return {error};
+        return {errnoError(error)};
     return renameByLinkOrPlaceholder(from.c_str(), to.c_str(), FileSystemCalls());
 }
 

@@ -13,35 +13,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The errno value that says the same as a Windows error code, or the negated code where none
+// The errno value that says the same as a Windows error code, or the code itself where none
 // does, so that the system's own words can be told.
-int errorFor(DWORD code)
+std::error_code errorFor(DWORD code)
 {
     switch (code) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-        return ENOENT;
+        return errnoError(ENOENT);
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-        return EEXIST;
+        return errnoError(EEXIST);
     case ERROR_NOT_SAME_DEVICE:
-        return EXDEV;
+        return errnoError(EXDEV);
     case ERROR_ACCESS_DENIED:
-        return EACCES;
+        return errnoError(EACCES);
     // Another program has the card open (an emulator that is running) or a part of it locked.
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return EBUSY;
+        return errnoError(EBUSY);
     case ERROR_WRITE_PROTECT:
-        return EROFS;
+        return errnoError(EROFS);
     case ERROR_FILENAME_EXCED_RANGE:
-        return ENAMETOOLONG;
+        return errnoError(ENAMETOOLONG);
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_DIRECTORY:
-        return EINVAL;
+        return errnoError(EINVAL);
     default:
-        return -int(code);
+        return {int(code), std::system_category()};
     }
 }
 
@@ -98,10 +98,10 @@ RenameResult renameWithoutReplacing(const fs::path &from, const fs::path &to)
     return {errorFor(::GetLastError())};
 }
 
-int lookUpEntry(const fs::path &path)
+std::error_code lookUpEntry(const fs::path &path)
 {
     if (::GetFileAttributesW(extendedLengthPath(path).c_str()) != INVALID_FILE_ATTRIBUTES)
-        return 0;
+        return {};
     return errorFor(::GetLastError());
 }
 
@@ -125,16 +125,17 @@ bool movesFolderIntoItself(const fs::path &from, const fs::path &to)
     return false;
 }
 
-std::string systemErrorText(int error)
+std::string systemErrorText(const std::error_code &error)
 {
-    if (error >= 0)
-        return std::strerror(error);
-    std::string text = messageText(DWORD(-error), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    if (error.category() != std::system_category())
+        return std::strerror(error.value());
+    const auto code = DWORD(error.value());
+    std::string text = messageText(code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     // Without English messages installed, the user's own language is the next best.
     if (text.empty())
-        text = messageText(DWORD(-error), 0);
+        text = messageText(code, 0);
     if (text.empty())
-        return "system error " + std::to_string(-error);
+        return "system error " + std::to_string(code);
     if (text.back() == '.')
         text.pop_back();
     return text;

@@ -45,6 +45,13 @@ bool nothingCanBeThere(int lookError)
             || lookError == ELOOP || lookError == EACCES || lookError == EINVAL;
 }
 
+// A failed attempt, for `error`, an errno value.
+RenameResult failed(int error, LeftBehind left = LeftBehind::Nothing,
+                    FailedStep step = FailedStep::Whole)
+{
+    return {errnoError(error), left, step};
+}
+
 enum class Proof { Yes, No, Unknown };
 
 // What the fallback sees at its two paths, looked at afresh each time it asks.
@@ -146,13 +153,13 @@ RenameResult byHardLink(const char *from, const char *to, const FileSystemCalls 
     // Our own second name goes again, but only while the entry still has its old one (without
     // it, the name at `to` may be the entry's last), and only once it is proven to be ours.
     if (!paths.entryAtFrom())
-        return {unlinkError, LeftBehind::MaybeSecondName, step};
+        return failed(unlinkError, LeftBehind::MaybeSecondName, step);
     const Proof ours = paths.secondNameAtTo();
     if (ours != Proof::Yes)
-        return {unlinkError, secondNameLeft(ours), step};
+        return failed(unlinkError, secondNameLeft(ours), step);
     if (calls.unlink(to) == 0)
-        return {unlinkError, LeftBehind::Nothing, step};
-    return {unlinkError, secondNameLeft(paths.secondNameAtTo()), step};
+        return failed(unlinkError, LeftBehind::Nothing, step);
+    return failed(unlinkError, secondNameLeft(paths.secondNameAtTo()), step);
 }
 
 RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity &entry,
@@ -163,12 +170,12 @@ RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity
     // program's file is there.
     Placeholder made;
     if (const int error = entry.folder ? calls.makeFolder(to, made) : calls.createFile(to, made))
-        return {error, LeftBehind::Nothing, FailedStep::Placeholder};
+        return failed(error, LeftBehind::Nothing, FailedStep::Placeholder);
     const EntryIdentity placeholder = made.identity();
     constexpr FailedStep step = FailedStep::RenameOntoPlaceholder;
     // Nothing else happens between the create and the rename.
     if (!paths.placeholderAtTo(placeholder))
-        return {EEXIST, LeftBehind::Nothing, step};
+        return failed(EEXIST, LeftBehind::Nothing, step);
     made.release();
     const int renameError = calls.rename(from, to);
     if (renameError == 0 || paths.movedAfter(&placeholder))
@@ -176,19 +183,20 @@ RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity
     // The placeholder goes again only while the entry is still at `from` and the name is still
     // the placeholder.
     if (!paths.entryAtFrom() || !paths.placeholderAtTo(placeholder))
-        return {renameError, LeftBehind::Nothing, step};
+        return failed(renameError, LeftBehind::Nothing, step);
     const int undoError = entry.folder ? calls.removeFolder(to) : calls.unlink(to);
     if (undoError != 0 && paths.placeholderAtTo(placeholder))
-        return {renameError, entry.folder ? LeftBehind::EmptyFolder : LeftBehind::EmptyFile, step};
+        return failed(renameError, entry.folder ? LeftBehind::EmptyFolder : LeftBehind::EmptyFile,
+                      step);
     if (renameError != EEXIST || undoError != 0)
-        return {renameError, LeftBehind::Nothing, step};
+        return failed(renameError, LeftBehind::Nothing, step);
     // A rename that refuses to replace the placeholder (fusefat on libfuse 3) shows a volume
     // whose rename never replaces anything: with the placeholder gone, a plain rename there
     // can only give the entry the free name, or fail as this one did.
     const int plainError = calls.rename(from, to);
     if (plainError == 0 || paths.movedAfter())
         return {};
-    return {plainError, LeftBehind::Nothing, FailedStep::RenameAfterPlaceholder};
+    return failed(plainError, LeftBehind::Nothing, FailedStep::RenameAfterPlaceholder);
 }
 
 } // namespace
@@ -297,11 +305,11 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
     // Which entry is to move, before anything is done.
     EntryIdentity entry;
     if (const int error = calls.lookAt(from, entry))
-        return {error};
+        return failed(error);
     const Paths paths(from, to, calls, entry);
     EntryIdentity there;
     if (const int error = calls.lookAt(to, there); error != ENOENT)
-        return {error == 0 ? EEXIST : error};
+        return failed(error == 0 ? EEXIST : error);
 
     // Another program may save a file at `to` between that look and the link: what is there
     // afterwards is the entry's only where the proof says so.
@@ -314,18 +322,18 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
     if (made == Proof::Yes)
         return byHardLink(from, to, calls, paths);
     if (made == Proof::Unknown) // EIO: the look at `to` failed after a link that answered success
-        return {linkError != 0 ? linkError : EIO, LeftBehind::MaybeSecondName,
-                FailedStep::SecondName};
+        return failed(linkError != 0 ? linkError : EIO, LeftBehind::MaybeSecondName,
+                      FailedStep::SecondName);
     if (!hardLinksUnavailable(linkError))
-        return {linkError, LeftBehind::Nothing, FailedStep::SecondName};
+        return failed(linkError, LeftBehind::Nothing, FailedStep::SecondName);
     return byPlaceholder(from, to, entry, calls, paths);
 }
 
 // The same on every POSIX system, so these live here rather than in each platform's file.
-int lookUpEntry(const std::filesystem::path &path)
+std::error_code lookUpEntry(const std::filesystem::path &path)
 {
     struct stat status = {};
-    return ::lstat(path.c_str(), &status) == 0 ? 0 : errno;
+    return errnoError(::lstat(path.c_str(), &status) == 0 ? 0 : errno);
 }
 
 bool movesFolderIntoItself(const std::filesystem::path &from, const std::filesystem::path &to)
@@ -361,11 +369,12 @@ bool movesFolderIntoItself(const std::filesystem::path &from, const std::filesys
     return inside;
 }
 
-std::string systemErrorText(int error)
+std::string systemErrorText(const std::error_code &error)
 {
-    // The "C" locale's words are English on every POSIX system.
+    // The "C" locale's words are English on every POSIX system. Every code here is an errno value.
     const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    std::string text = english ? ::strerror_l(error, english) : std::strerror(error);
+    std::string text
+            = english ? ::strerror_l(error.value(), english) : std::strerror(error.value());
     if (english)
         ::freelocale(english);
     return text;

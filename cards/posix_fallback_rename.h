@@ -86,23 +86,11 @@ public:
 
 // A rename that never replaces anything at `to`, for file systems whose rename cannot promise
 // that itself. Where hard links work it links `to` and unlinks `from`; otherwise it claims `to`
-// with an exclusive placeholder of the same kind as `from` and renames onto it.
-//
-// The old name is removed, and anything at `to` is removed or renamed onto, only once it is
-// proven to be the entry's second name or this attempt's placeholder. Where the file system
-// keeps inode numbers, the proof is the identity (device and inode) that lstat gave before
-// anything was done. Where it does not (FUSE), a link that answered success was made, and one
-// that answered an error was made only if the entry, still at `from`, has gained a link; a name
-// that cannot be proven either way is left as it is and told (LeftBehind::MaybeSecondName).
-//
-// A step that reports an error may still have taken effect (a reply lost on a network file
-// system), so both paths are looked at before the error is believed: when the entry has moved,
-// that is a success. An undo removes only what this attempt made, and only while the entry is
-// still at `from`; what it could not remove is told in leftBehind, the step that failed in step.
-//
-// The placeholder way has one window that no POSIX call closes: a program that renames its own
-// file onto `to` between the exclusive create and the rename has that file replaced. Nothing is
-// done between those two calls but a look that the placeholder is still the one made.
+// with an exclusive placeholder of the same kind as `from` and renames onto it. What it removes
+// or renames onto is only ever its own, proven so; a step's error is believed only once a look
+// at both paths shows the entry has not moved. leftBehind tells what an undo could not remove,
+// step the step that failed. Why each step is safe, and the placeholder's one window:
+// docs/conversion.md.
 RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
                                        const FileSystemCalls &calls);
 

@@ -1,6 +1,7 @@
 #include "windows/command_line.h"
 
 #include "cards/extended_length_path.h"
+#include "form/version.h"
 #include "windows/system_function.h"
 #include "windows/wide_text.h"
 
@@ -39,11 +40,12 @@ std::vector<std::wstring> argumentsOf(const wchar_t *commandLine)
         if (!*rest)
             return {std::wstring(begin, end)};
     }
-    static const auto commandLineToArgv
-            = systemFunction<decltype(&::CommandLineToArgvW)>(L"shell32.dll", "CommandLineToArgvW");
+    static const SystemFunctions<decltype(&::CommandLineToArgvW)> shell(L"shell32.dll",
+                                                                        {"CommandLineToArgvW"});
     std::vector<std::wstring> arguments;
     int count = 0;
-    wchar_t **split = commandLineToArgv ? commandLineToArgv(commandLine, &count) : nullptr;
+    wchar_t **split
+            = shell.loaded() ? std::get<0>(shell.functions())(commandLine, &count) : nullptr;
     if (!split)
         return arguments;
     arguments.assign(split, split + count);

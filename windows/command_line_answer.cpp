@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <system_error>
+
 namespace tarvelo {
 
 namespace {
@@ -68,7 +70,9 @@ int showCommandLineAnswer(const CommandLine &commandLine)
     // An output that takes nothing is told of, as GNU tools do, and the program fails with the
     // status of a command line that cannot be answered, as on Linux.
     if (output == Written::Failed) {
-        errorText += writeErrorMessage(systemErrorText(-int(::GetLastError()))) + "\n";
+        errorText += writeErrorMessage(
+                systemErrorText(std::error_code(int(::GetLastError()), std::system_category())));
+        errorText += '\n';
         status = status == 0 ? exitStatus::cannotStart : status;
     }
     const bool outputShown = output != Written::NoOutput;

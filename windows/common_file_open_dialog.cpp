@@ -19,23 +19,17 @@ namespace {
 // Room for the longest path the system takes (\\?\ paths included).
 constexpr DWORD fileNameCapacity = 32768;
 
+using CommonDialogLibrary
+        = SystemFunctions<decltype(&::GetOpenFileNameW), decltype(&::CommDlgExtendedError)>;
+
 // The common dialog library is loaded on the dialog's first use: with what it imports in turn
 // (the shell and the print spooler among them) it would double the DLLs loaded at start.
-struct CommonDialogLibrary
-{
-    decltype(&::GetOpenFileNameW) getOpenFileName;
-    decltype(&::CommDlgExtendedError) commDlgExtendedError;
-};
-
 const CommonDialogLibrary &commonDialogLibrary()
 {
-    static const CommonDialogLibrary library{
-            systemFunction<decltype(&::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW"),
-            systemFunction<decltype(&::CommDlgExtendedError)>(L"comdlg32.dll",
-                                                              "CommDlgExtendedError")};
-    if (!library.getOpenFileName || !library.commDlgExtendedError)
-        throw std::runtime_error("The file-open dialog could not be loaded (error "
-                                 + std::to_string(::GetLastError()) + ").");
+    static const CommonDialogLibrary library(L"comdlg32.dll",
+                                             {"GetOpenFileNameW", "CommDlgExtendedError"});
+    if (!library.loaded())
+        throw library.failure("The file-open dialog");
     return library;
 }
 
@@ -59,16 +53,6 @@ std::wstring patternsOf(const std::wstring &filterText)
     return patterns.empty() ? L"*" : wideFromUtf8(patterns);
 }
 
-std::wstring withDefaultExt(const std::wstring &fileName, const std::wstring &defaultExt)
-{
-    const size_t lastPart = fileName.find_last_of(L"\\/:");
-    const size_t nameStart = lastPart == std::wstring::npos ? 0 : lastPart + 1;
-    if (defaultExt.empty() || fileName.size() == nameStart
-        || fileName.find(L'.', nameStart) != std::wstring::npos)
-        return fileName;
-    return fileName + L'.' + defaultExt;
-}
-
 void CommonFileOpenDialog::setFilter(const std::string &filter)
 {
     m_filter = wideFromUtf8(filter);
@@ -86,7 +70,7 @@ void CommonFileOpenDialog::setDefaultExt(const std::string &defaultExt)
 
 void CommonFileOpenDialog::showOpen()
 {
-    const CommonDialogLibrary &library = commonDialogLibrary();
+    const auto [getOpenFileName, commDlgExtendedError] = commonDialogLibrary().functions();
     // One entry: the filter text is what the user sees, and its wildcard words pick the files.
     std::wstring filter = m_filter + L'\0' + patternsOf(m_filter) + L'\0';
     std::vector<wchar_t> file(fileNameCapacity, L'\0');
@@ -102,18 +86,20 @@ void CommonFileOpenDialog::showOpen()
     dialog.nMaxFile = fileNameCapacity;
     // It opens in the current folder rather than where an earlier run of any program left off.
     dialog.lpstrInitialDir = folder.c_str();
-    dialog.lpstrTitle = L"Find File...";
+    const std::wstring title = wideFromUtf8(cardDialogTitle);
+    dialog.lpstrTitle = title.c_str();
     dialog.lpstrDefExt = m_defaultExt.empty() ? nullptr : m_defaultExt.c_str();
     // Any name is taken, whether or not the file exists, and nothing is asked. The read-only
     // box would mean nothing here, and the chosen file is not added to the recent documents.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
 
-    const bool chosen = library.getOpenFileName(&dialog);
-    const DWORD error = chosen ? 0 : library.commDlgExtendedError();
+    const bool chosen = getOpenFileName(&dialog);
+    const DWORD error = chosen ? 0 : commDlgExtendedError();
     restoreCurrentFolder(folder);
     if (chosen) {
         // Not every implementation adds the default extension to a typed name itself.
-        m_fileName = withDefaultExt(file.data(), m_defaultExt);
+        m_fileName = wideFromUtf8(
+                withDefaultExtension(utf8FromWide(file.data()), utf8FromWide(m_defaultExt)));
         return;
     }
     if (error) {

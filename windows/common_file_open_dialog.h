@@ -32,8 +32,4 @@ private:
 // own: its words that hold a wildcard, joined by ';', or "*" when it has none.
 std::wstring patternsOf(const std::wstring &filterText);
 
-// `fileName` with "." and `defaultExt` added when its last part has no extension and
-// `defaultExt` is not empty; otherwise `fileName` unchanged.
-std::wstring withDefaultExt(const std::wstring &fileName, const std::wstring &defaultExt);
-
 } // namespace tarvelo

@@ -204,6 +204,15 @@ private slots:
                                                          << "it\"s.mem";
         QTest::newRow("Psemu card, quoted") << psemuCardSettings() << R"("a" "b")"
                                             << R"("a" "b")";
+        // A dot counts only in the last name, a final one too, and both ways of taking a name
+        // (Qt's own, and the one for a name with a quote) go by it.
+        QTest::newRow("VGS card, a final dot") << vgsCardSettings() << "card."
+                                               << "card.";
+        QTest::newRow("VGS card, a folder with a dot") << vgsCardSettings() << "old.cards/card"
+                                                       << "old.cards/card.mem";
+        QTest::newRow("VGS card, a quote in a folder with a dot")
+                << vgsCardSettings() << "old.cards/it\"s"
+                << "old.cards/it\"s.mem";
     }
 
     void confirmingHandsBackTheFullPath()
@@ -211,6 +220,7 @@ private slots:
         QFETCH(CardKindSettings, kind);
         QFETCH(QString, typed);
         QFETCH(QString, expected);
+        QVERIFY(QDir().mkpath("old.cards"));
         bool closedAtOnce = false;
         const QString answer = browse(kind, [&](QFileDialog &dialog) {
             typeAndConfirm(dialog, typed);
@@ -220,6 +230,32 @@ private slots:
         QVERIFY(closedAtOnce);
         QCOMPARE(answer, inFolder(expected));
         QVERIFY(!QFile::exists("card") && !QFile::exists("card.mem")); // nothing is created
+    }
+
+    // A name's byte that is not UTF-8 stands in the field as a lone surrogate: it is no
+    // wildcard, and it comes back as the byte it was.
+    void aByteThatIsNotUtf8IsNoWildcard_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("expected");
+        const QChar byteE9(0xDCE9);
+        QTest::newRow("a name") << QString("karte") + byteE9 << QByteArray("karte\xe9.mem");
+        QTest::newRow("a name with a quote")
+                << QString("it\"s") + byteE9 << QByteArray("it\"s\xe9.mem");
+    }
+
+    void aByteThatIsNotUtf8IsNoWildcard()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, expected);
+        bool closedAtOnce = false;
+        browse(vgsCardSettings(), [&](QFileDialog &dialog) {
+            typeAndConfirm(dialog, typed);
+            closedAtOnce = !dialog.isVisible();
+        });
+        QVERIFY(closedAtOnce);
+        QCOMPARE(QByteArray::fromStdString(m_dialog->fileName()),
+                 QFile::encodeName(QDir::currentPath()) + '/' + expected);
     }
 
     void cancellingHandsBackThePattern_data() { opensSetUpForTheKind_data(); }

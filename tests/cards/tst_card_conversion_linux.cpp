@@ -449,7 +449,7 @@ TEST_CASE("the fallback moves the card or undoes every step")
 
                 const RenameResult result = renameByLinkOrPlaceholder(
                         from.c_str(), to.c_str(), FaultyCalls(row.faults, place.renumbering));
-                CHECK(result.error == row.result);
+                CHECK(result.error == errnoError(row.result));
                 CHECK(result.leftBehind == row.left);
 
                 Tree expected = before;
@@ -490,7 +490,7 @@ TEST_CASE("the fallback does not rename onto a placeholder that was replaced")
     const fs::path to = temporary.path() / "card.mcr";
 
     CHECK(renameByLinkOrPlaceholder(from.c_str(), to.c_str(), PlaceholderReplaced()).error
-          == EEXIST);
+          == errnoError(EEXIST));
     CHECK(readFile(from) == cardBytes);
     CHECK(readFile(to) == "another program's file");
 }
@@ -677,7 +677,7 @@ TEST_CASE("the fallback takes no look-alike for the card")
                 const RenameResult result
                         = renameByLinkOrPlaceholder(from.c_str(), to.c_str(), calls);
 
-                CHECK(result.error == ends.error);
+                CHECK(result.error == errnoError(ends.error));
                 CHECK(result.leftBehind == ends.left);
                 CHECK(result.step == ends.step);
                 // The card at exactly one name, as it was, and the racer's file untouched.
@@ -719,7 +719,7 @@ TEST_CASE("the system's words are English whatever the locale")
     const fs::path vgsPath = temporary.path() / "loop" / "card.mem";
     const fs::path psemuPath = temporary.path() / "card.mcr";
     const auto error = tryConvert(vgsPath, psemuPath);
-    const std::string notSupported = systemErrorText(ENOTSUP);
+    const std::string notSupported = systemErrorText(errnoError(ENOTSUP));
     std::setlocale(LC_ALL, "C");
     ::unsetenv("LOCPATH");
 

@@ -158,7 +158,8 @@ TEST_CASE("a card that another program holds open is in use")
 TEST_CASE("the system's words for a code without an errno value")
 {
     for (const DWORD code : {ERROR_INVALID_PARAMETER, ERROR_BAD_NETPATH}) {
-        const std::string text = systemErrorText(-int(code));
+        const std::string text
+                = systemErrorText(std::error_code(int(code), std::system_category()));
         INFO("code " << code << ": " << text);
         CHECK_FALSE(text.empty());
         CHECK(text != std::strerror(EIO));

@@ -138,3 +138,63 @@ TEST_CASE("a filter text's wildcard words are the patterns its files are listed 
         CHECK(wildcardWords(c.filterText) == c.words);
     }
 }
+
+TEST_CASE("a name holds a wildcard where it holds a '*' or a '?'")
+{
+    struct Case
+    {
+        std::string text;
+        size_t firstWildcard;
+    };
+    constexpr size_t none = std::string::npos;
+    const Case cases[] = {
+            {"*.mem", 0}, {"card?.mcr", 4},     {"cards/a*b?.mcr", 7}, {"card.mcr", none},
+            {"", none},   {"[card].mcr", none}, {"karte-ä?.mcr", 8},   {"card.mcr*", 8},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.text);
+        CHECK(firstWildcard(c.text) == c.firstWildcard);
+        CHECK(hasWildcard(c.text) == (c.firstWildcard != none));
+    }
+}
+
+TEST_CASE("the default extension goes only to a last part without one")
+{
+    // Where the systems take a name's parts apart differently, each has its own answer.
+    struct Case
+    {
+        std::string fileName;
+        std::string defaultExt;
+        std::string onWindows;
+        std::string elsewhere;
+    };
+    const Case cases[] = {
+            {"C:\\cards\\newcard", "mem", "C:\\cards\\newcard.mem", "C:\\cards\\newcard.mem"},
+            {"C:\\cards\\newcard.mem", "mem", "C:\\cards\\newcard.mem", "C:\\cards\\newcard.mem"},
+            {"C:\\cards\\newcard.bin", "mem", "C:\\cards\\newcard.bin", "C:\\cards\\newcard.bin"},
+            {"C:\\cards.old\\newcard", "mem", "C:\\cards.old\\newcard.mem",
+             "C:\\cards.old\\newcard"},
+            {"C:/cards.old/newcard", "mem", "C:/cards.old/newcard.mem", "C:/cards.old/newcard.mem"},
+            {"/cards.old/newcard", "mem", "/cards.old/newcard.mem", "/cards.old/newcard.mem"},
+            {"D:newcard", "mem", "D:newcard.mem", "D:newcard.mem"},
+            {"D:.cards/newcard", "mem", "D:.cards/newcard.mem", "D:.cards/newcard.mem"},
+            {"cards.old:newcard", "mem", "cards.old:newcard.mem", "cards.old:newcard"},
+            {"C:\\cards\\newcard", "", "C:\\cards\\newcard", "C:\\cards\\newcard"},
+            {"/cards/newcard", "", "/cards/newcard", "/cards/newcard"},
+            {"/cards/newcard.", "mem", "/cards/newcard.", "/cards/newcard."},
+            {"/cards/.hidden", "mem", "/cards/.hidden", "/cards/.hidden"},
+            {"/cards/karte-ä", "mem", "/cards/karte-ä.mem", "/cards/karte-ä.mem"},
+            {"*.mem", "mem", "*.mem", "*.mem"},
+            {"C:\\cards\\", "mem", "C:\\cards\\", "C:\\cards\\.mem"},
+            {"/cards/", "mem", "/cards/", "/cards/"},
+            {"", "mem", "", ""},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.fileName);
+#ifdef _WIN32
+        CHECK(withDefaultExtension(c.fileName, c.defaultExt) == c.onWindows);
+#else
+        CHECK(withDefaultExtension(c.fileName, c.defaultExt) == c.elsewhere);
+#endif
+    }
+}

@@ -50,12 +50,12 @@ Attempt byConvertCard(const fs::path &from, const fs::path &to)
 
 Attempt byFallback(const fs::path &from, const fs::path &to, const FileSystemCalls &calls)
 {
-    const int error = renameByLinkOrPlaceholder(from.c_str(), to.c_str(), calls).error;
-    if (error == 0)
+    const std::error_code error = renameByLinkOrPlaceholder(from.c_str(), to.c_str(), calls).error;
+    if (!error)
         return Attempt::Moved;
-    if (error == EEXIST)
+    if (error == errnoError(EEXIST))
         return Attempt::Refused;
-    MESSAGE("the fallback failed unexpectedly: " << std::strerror(error));
+    MESSAGE("the fallback failed unexpectedly: " << systemErrorText(error));
     return Attempt::Unexpected;
 }
 
