@@ -99,39 +99,36 @@ MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
 
 void MainWindow::createControls()
 {
-    // Siblings created later are drawn above earlier ones: the label and the pictures first,
-    // bottom up, then the path boxes and buttons, which lie above everything. These touch their
-    // neighbours by one pixel; each lies over the one left of it and the row above it.
-    std::vector<std::size_t> bottomUp;
-    for (std::size_t index = formControlCount; index-- > 0;)
-        if (!takesFocus(formControls[index].kind))
-            bottomUp.push_back(index);
-    const auto decorationEnd = bottomUp.size();
+    // Siblings created later are drawn above earlier ones. The label and the pictures come
+    // first, bottom up, then the path boxes and buttons, which lie above everything. These
+    // overlap their neighbours by one pixel, each lying over the one to its left and the row
+    // above it: they are made in reading order.
+    std::vector<std::size_t> decoration;
+    std::vector<std::size_t> controls;
     for (std::size_t index = 0; index < formControlCount; ++index)
-        if (takesFocus(formControls[index].kind))
-            bottomUp.push_back(index);
-    std::stable_sort(bottomUp.begin() + qsizetype(decorationEnd), bottomUp.end(),
-                     [](std::size_t a, std::size_t b) {
-                         const TwipsRect &first = formControls[a].place;
-                         const TwipsRect &second = formControls[b].place;
-                         return std::pair(first.top, first.left)
-                                 < std::pair(second.top, second.left);
-                     });
-    for (const std::size_t index : bottomUp)
-        m_controls[index] = createControl(formControls[index]);
+        (takesFocus(formControls[index].kind) ? controls : decoration).push_back(index);
+    std::ranges::reverse(decoration);
+    std::ranges::stable_sort(controls, {}, [](std::size_t index) {
+        const TwipsRect &place = formControls[index].place;
+        return std::pair(place.top, place.left);
+    });
+    for (const auto *order : {&decoration, &controls})
+        for (const std::size_t index : *order)
+            m_controls[index] = createControl(index);
     m_text1 = static_cast<CardPathBox *>(m_controls[text1]);
     m_text2 = static_cast<CardPathBox *>(m_controls[text2]);
 }
 
-QWidget *MainWindow::createControl(const FormControl &control)
+QWidget *MainWindow::createControl(std::size_t index)
 {
+    const FormControl &control = formControls[index];
     QWidget *widget = nullptr;
     switch (control.kind) {
     case ControlKind::pathBox:
         widget = new CardPathBox(fromForm(control.text), this);
         break;
     case ControlKind::button:
-        widget = addButton(control, clickHandler(std::size_t(&control - formControls)));
+        widget = addButton(control, clickHandler(index));
         break;
     case ControlKind::label:
         widget = addLabel(this, control);

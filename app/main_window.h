@@ -40,7 +40,7 @@ private:
     static ClickHandler clickHandler(std::size_t control);
 
     void createControls();
-    QWidget *createControl(const FormControl &control);
+    QWidget *createControl(std::size_t index);
     void setTabOrderAndFocus();
     void restoreNormalState();
     void returnFocusTo(QWidget *control);
