@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace tarvelo {
 
 // A place and size in twips: 1440 to the inch, 15 to the pixel at 96 dots per inch.
@@ -47,9 +49,9 @@ constexpr PixelRect pixelsFromTwips(const TwipsRect &rect, int dpi)
 }
 
 // A font's size in points (72 to the inch) as a height in pixels at `dpi`, by the same rule.
-constexpr int pixelsFromPoints(double points, int dpi)
+inline int pixelsFromPoints(double points, int dpi)
 {
-    return pixelsFromTwips(static_cast<int>(points * twipsPerPoint + 0.5), dpi);
+    return pixelsFromTwips(static_cast<int>(std::lround(points * twipsPerPoint)), dpi);
 }
 
 } // namespace tarvelo

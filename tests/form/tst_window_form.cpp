@@ -78,23 +78,28 @@ TEST_CASE("rectangles scale edge by edge: edges that touch keep touching")
 
         // Every two edges of the form's controls keep their order (the design's neighbours
         // overlap by 15 twips: they still overlap) and stay within a pixel of their distance.
-        std::vector<std::pair<int, int>> across; // an edge in twips, in pixels
-        std::vector<std::pair<int, int>> down;
+        struct Edge
+        {
+            int twips;
+            int pixels;
+        };
+        std::vector<Edge> across;
+        std::vector<Edge> down;
         for (const FormControl &c : formControls) {
             const PixelRect pixels = pixelsFromTwips(c.place, dpi);
-            across.emplace_back(c.place.left, pixels.left);
-            across.emplace_back(right(c.place), pixels.left + pixels.width);
-            down.emplace_back(c.place.top, pixels.top);
-            down.emplace_back(bottom(c.place), pixels.top + pixels.height);
+            across.push_back({c.place.left, pixels.left});
+            across.push_back({right(c.place), pixels.left + pixels.width});
+            down.push_back({c.place.top, pixels.top});
+            down.push_back({bottom(c.place), pixels.top + pixels.height});
         }
         for (const auto *edges : {&across, &down})
-            for (const auto &[twipsA, pixelsA] : *edges)
-                for (const auto &[twipsB, pixelsB] : *edges) {
-                    CAPTURE(twipsA);
-                    CAPTURE(twipsB);
-                    CHECK((twipsA < twipsB) == (pixelsA < pixelsB));
-                    CHECK((twipsA == twipsB) == (pixelsA == pixelsB));
-                    CHECK(std::abs((pixelsB - pixelsA) * twipsPerInch - (twipsB - twipsA) * dpi)
+            for (const Edge &a : *edges)
+                for (const Edge &b : *edges) {
+                    CAPTURE(a.twips);
+                    CAPTURE(b.twips);
+                    CHECK((a.twips < b.twips) == (a.pixels < b.pixels));
+                    CHECK((a.twips == b.twips) == (a.pixels == b.pixels));
+                    CHECK(std::abs((b.pixels - a.pixels) * twipsPerInch - (b.twips - a.twips) * dpi)
                           < twipsPerInch);
                 }
     }
