@@ -1,6 +1,6 @@
-// A build tool: writes a C++ source file that defines each picture as PicturePixels
-// (app/picture_pixels.h).
-// Usage: embed_pictures OUTPUT.cpp NAME=PICTURE.png...
+// A build tool: writes a C++ source file that defines the pictures, in the order given, as
+// picturePixels (app/picture_pixels.h).
+// Usage: embed_pictures OUTPUT.cpp PICTURE.png...
 
 #include <QFile>
 #include <QImage>
@@ -22,20 +22,17 @@ int fail(const QString &message)
 int main(int argc, char **argv)
 {
     if (argc < 3)
-        return fail(QStringLiteral("usage: embed_pictures OUTPUT.cpp NAME=PICTURE.png..."));
+        return fail(QStringLiteral("usage: embed_pictures OUTPUT.cpp PICTURE.png..."));
 
     QString source;
     QTextStream out(&source);
-    out << "// Made by embed_pictures from the artwork in app/resources.\n\n"
+    out << "// Made by embed_pictures from the artwork in form/pictures.\n\n"
            "#include \"app/picture_pixels.h\"\n\n"
            "namespace tarvelo {\n";
+    QString pictures;
     for (int i = 2; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        const qsizetype equals = argument.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            return fail(QStringLiteral("not NAME=PICTURE.png: %1").arg(argument));
-        const QString name = argument.left(equals);
-        const QString path = argument.mid(equals + 1);
+        const QString path = QString::fromLocal8Bit(argv[i]);
+        const QString name = QStringLiteral("picture%1").arg(i - 2);
         QImageReader reader(path);
         QImage image = reader.read();
         if (image.isNull())
@@ -53,10 +50,14 @@ int main(int argc, char **argv)
                     << qSetPadChar(QLatin1Char('0')) << row[x] << qSetFieldWidth(0) << Qt::dec
                     << ",";
         }
-        out << "\n};\n} // namespace\n\nextern const PicturePixels " << name << "{" << image.width()
-            << ", " << image.height() << ", " << name << "Data};\n";
+        out << "\n};\n} // namespace\n";
+        pictures += QStringLiteral("\n    {%1, %2, %3Data},")
+                            .arg(image.width())
+                            .arg(image.height())
+                            .arg(name);
     }
-    out << "\n} // namespace tarvelo\n";
+    out << "\nextern const PicturePixels picturePixels[] = {" << pictures << "\n};\n"
+        << "\n} // namespace tarvelo\n";
 
     QFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(source.toUtf8()) < 0)

@@ -4,9 +4,9 @@
 #include "app/command_button.h"
 #include "app/path_text.h"
 #include "app/picture_pixels.h"
-#include "app/twips.h"
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
+#include "form/window_form.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -17,26 +17,51 @@
 #include <QStyleHints>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace tarvelo {
 
 namespace {
 
-// Where the inside of the window stands on the screen, and its size.
-constexpr QRect windowGeometry = rectFromTwips(2340, 1665, 2745, 1530);
+constexpr std::size_t text1 = formControlIndex("Text1");
+constexpr std::size_t text2 = formControlIndex("Text2");
+constexpr std::size_t command1 = formControlIndex("Command1");
+constexpr std::size_t command2 = formControlIndex("Command2");
+constexpr std::size_t command3 = formControlIndex("Command3");
+constexpr std::size_t command4 = formControlIndex("Command4");
 
-QLabel *addPicture(QWidget *window, const char *name, const PicturePixels &pixels,
-                   const QRect &geometry)
+QString fromForm(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Qt scales device-independent pixels to the screen itself.
+QRect geometryOf(const TwipsRect &place)
+{
+    const PixelRect pixels = pixelsFromTwips(place, standardDpi);
+    return {pixels.left, pixels.top, pixels.width, pixels.height};
+}
+
+QLabel *addPicture(QWidget *window, const PicturePixels &pixels)
 {
     auto *picture = new QLabel(window);
-    picture->setObjectName(QLatin1String(name));
     // The image only borrows the pixels; the pixmap takes them in the same format, unconverted.
     const QImage image(reinterpret_cast<const uchar *>(pixels.pixels), pixels.width, pixels.height,
                        qsizetype(pixels.width) * qsizetype(sizeof(*pixels.pixels)),
                        QImage::Format_RGB32);
     picture->setPixmap(QPixmap::fromImage(image));
     picture->setScaledContents(true);
-    picture->setGeometry(geometry);
     return picture;
+}
+
+QLabel *addLabel(QWidget *window, const FormControl &control)
+{
+    auto *label = new QLabel(fromForm(control.text), window);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAutoFillBackground(false);
+    return label;
 }
 
 // A plain widget is announced as a client area; the window is announced as a window.
@@ -61,91 +86,109 @@ MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
     static const bool accessibleAsWindow
             = (QAccessible::installFactory(accessibleMainWindow), true);
     Q_UNUSED(accessibleAsWindow);
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tarvelo"));
-    setAccessibleName(QStringLiteral("Tarvelo"));
-    setGeometry(windowGeometry);
-    setFixedSize(windowGeometry.size());
+    setObjectName(fromForm(formWindow.objectName));
+    setWindowTitle(fromForm(formWindow.title));
+    setAccessibleName(fromForm(formWindow.title));
+    const QRect geometry = geometryOf(formWindow.inside);
+    setGeometry(geometry);
+    setFixedSize(geometry.size());
 
-    // Siblings created later are drawn above earlier ones: the decoration first, bottom up,
-    // then the controls, which lie above everything.
-    createDecoration();
     createControls();
     setTabOrderAndFocus();
 }
 
-void MainWindow::createDecoration()
-{
-    addPicture(this, "Image2", psemuEmblemPixels, rectFromTwips(0, 600, 615, 495))
-            ->setAccessibleName(QStringLiteral("Psemu emblem"));
-    addPicture(this, "Image1", vgsFigurePixels, rectFromTwips(0, 0, 690, 615))
-            ->setAccessibleName(QStringLiteral("VGS figure"));
-
-    auto *label1 = new QLabel(QStringLiteral("2"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setAccessibleName(QStringLiteral("to"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    label1->setFont(font);
-    label1->setAttribute(Qt::WA_TranslucentBackground);
-    label1->setAutoFillBackground(false);
-    label1->setGeometry(rectFromTwips(480, 360, 135, 255));
-}
-
 void MainWindow::createControls()
 {
-    const QString questionMark = QStringLiteral("?");
-    m_text2 = addPathBox("Text2", QStringLiteral("Select VGS Card >>>>"),
-                         rectFromTwips(600, 120, 1695, 375), QStringLiteral("VGS card path"));
-    m_command1 = addButton("Command1", questionMark, rectFromTwips(2280, 120, 375, 375),
-                           QStringLiteral("Browse for the VGS card"), &MainWindow::command1Click);
-    m_text1 = addPathBox("Text1", QStringLiteral("Select Psemu Card>>"),
-                         rectFromTwips(600, 600, 1695, 375), QStringLiteral("Psemu card path"));
-    m_command2 = addButton("Command2", questionMark, rectFromTwips(2280, 600, 375, 375),
-                           QStringLiteral("Browse for the Psemu card"), &MainWindow::command2Click);
-    m_command3 = addButton(
-            "Command3", QStringLiteral("Convert"), rectFromTwips(600, 1080, 975, 375),
-            QStringLiteral("Convert the VGS card to a Psemu card"), &MainWindow::command3Click);
-    m_command4 = addButton("Command4", QStringLiteral("Exit"), rectFromTwips(1560, 1080, 975, 375),
-                           QStringLiteral("Exit"), &MainWindow::command4Click);
+    // Siblings created later are drawn above earlier ones. The label and the pictures come
+    // first, bottom up, then the path boxes and buttons, which lie above everything. These
+    // overlap their neighbours by one pixel, each lying over the one to its left and the row
+    // above it: they are made in reading order.
+    std::vector<std::size_t> decoration;
+    std::vector<std::size_t> controls;
+    for (std::size_t index = 0; index < formControlCount; ++index)
+        (takesFocus(formControls[index].kind) ? controls : decoration).push_back(index);
+    std::ranges::reverse(decoration);
+    std::ranges::stable_sort(controls, {}, [](std::size_t index) {
+        const TwipsRect &place = formControls[index].place;
+        return std::pair(place.top, place.left);
+    });
+    for (const auto *order : {&decoration, &controls})
+        for (const std::size_t index : *order)
+            m_controls[index] = createControl(index);
+    m_text1 = static_cast<CardPathBox *>(m_controls[text1]);
+    m_text2 = static_cast<CardPathBox *>(m_controls[text2]);
+}
+
+QWidget *MainWindow::createControl(std::size_t index)
+{
+    const FormControl &control = formControls[index];
+    QWidget *widget = nullptr;
+    switch (control.kind) {
+    case ControlKind::pathBox:
+        widget = new CardPathBox(fromForm(control.text), this);
+        break;
+    case ControlKind::button:
+        widget = addButton(control, clickHandler(index));
+        break;
+    case ControlKind::label:
+        widget = addLabel(this, control);
+        break;
+    case ControlKind::picture:
+        widget = addPicture(this, picturePixels[int(control.picture)]);
+        break;
+    }
+    widget->setObjectName(fromForm(control.objectName));
+    widget->setAccessibleName(fromForm(control.accessibleName));
+    if (control.font) {
+        QFont font(fromForm(control.font->family));
+        font.setPointSizeF(control.font->points);
+        font.setBold(control.font->bold);
+        widget->setFont(font);
+    }
+    widget->setGeometry(geometryOf(control.place));
+    return widget;
+}
+
+MainWindow::ClickHandler MainWindow::clickHandler(std::size_t control)
+{
+    switch (control) {
+    case command1:
+        return &MainWindow::command1Click;
+    case command2:
+        return &MainWindow::command2Click;
+    case command3:
+        return &MainWindow::command3Click;
+    case command4:
+        return &MainWindow::command4Click;
+    default:
+        return nullptr;
+    }
 }
 
 void MainWindow::setTabOrderAndFocus()
 {
-    setTabOrder(m_text1, m_command1);
-    setTabOrder(m_command1, m_text2);
-    setTabOrder(m_text2, m_command2);
-    setTabOrder(m_command2, m_command3);
-    setTabOrder(m_command3, m_command4);
-    m_text1->setFocus();
-    // Typing straight after start replaces the prompt instead of running on into it; the
-    // selection runs backwards so that the box still shows the beginning of its text.
-    m_text1->setSelection(int(m_text1->text().size()), -int(m_text1->text().size()));
+    QWidget *previous = nullptr;
+    for (std::size_t index = 0; index < formControlCount; ++index) {
+        if (!takesFocus(formControls[index].kind))
+            continue;
+        if (previous)
+            setTabOrder(previous, m_controls[index]);
+        previous = m_controls[index];
+    }
+    auto *box = static_cast<CardPathBox *>(m_controls[formControlIndex(startFocus.control)]);
+    box->setFocus();
+    if (startFocus.textSelectedBackwards)
+        box->setSelection(int(box->text().size()), -int(box->text().size()));
 }
 
-QPushButton *MainWindow::addButton(const char *name, const QString &caption, const QRect &geometry,
-                                   const QString &accessibleName, void (MainWindow::*handler)())
+QPushButton *MainWindow::addButton(const FormControl &control, ClickHandler handler)
 {
-    auto *button = new CommandButton(caption, this);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(accessibleName);
-    button->setGeometry(geometry);
+    auto *button = new CommandButton(fromForm(control.text), this);
     connect(button, &QPushButton::clicked, this, [this, button, handler] {
         m_runtime.runHandler(this, [this, handler] { (this->*handler)(); });
         returnFocusTo(button);
     });
     return button;
-}
-
-CardPathBox *MainWindow::addPathBox(const char *name, const QString &text, const QRect &geometry,
-                                    const QString &accessibleName)
-{
-    auto *box = new CardPathBox(text, this);
-    box->setObjectName(QLatin1String(name));
-    box->setAccessibleName(accessibleName);
-    box->setGeometry(geometry);
-    return box;
 }
 
 void MainWindow::setVgsCardPath(const QString &path)

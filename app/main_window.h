@@ -2,9 +2,13 @@
 
 #include "app/runtime.h"
 #include "cards/double_click_filter.h"
+#include "form/window_form.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
+
+#include <array>
+#include <cstddef>
 
 class QPushButton;
 
@@ -32,8 +36,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void createDecoration();
+    using ClickHandler = void (MainWindow::*)();
+    static ClickHandler clickHandler(std::size_t control);
+
     void createControls();
+    QWidget *createControl(std::size_t index);
     void setTabOrderAndFocus();
     void restoreNormalState();
     void returnFocusTo(QWidget *control);
@@ -43,10 +50,7 @@ private:
     void command3Click();
     void command4Click();
 
-    QPushButton *addButton(const char *name, const QString &caption, const QRect &geometry,
-                           const QString &accessibleName, void (MainWindow::*handler)());
-    CardPathBox *addPathBox(const char *name, const QString &text, const QRect &geometry,
-                            const QString &accessibleName);
+    QPushButton *addButton(const FormControl &control, ClickHandler handler);
 
     FileOpenDialog &m_dialog;
     Runtime m_runtime;
@@ -56,12 +60,10 @@ private:
     QElapsedTimer m_clock;
     DoubleClickFilter m_doubleClick;
 
+    // The form's controls, in its order.
+    std::array<QWidget *, formControlCount> m_controls{};
     CardPathBox *m_text1 = nullptr; // Psemu card path
     CardPathBox *m_text2 = nullptr; // VGS card path
-    QPushButton *m_command1 = nullptr;
-    QPushButton *m_command2 = nullptr;
-    QPushButton *m_command3 = nullptr;
-    QPushButton *m_command4 = nullptr;
 };
 
 } // namespace tarvelo

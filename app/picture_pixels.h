@@ -1,11 +1,13 @@
 #pragma once
 
+#include "form/window_form.h"
+
 #include <cstdint>
 
 namespace tarvelo {
 
 // A picture as 0xffRRGGBB pixels, row by row from the top, made from the artwork in
-// app/resources at build time (embed_pictures.cpp), so that no image has to be decoded at start.
+// form/pictures at build time (embed_pictures.cpp), so that no image has to be decoded at start.
 struct PicturePixels
 {
     int width;
@@ -13,7 +15,7 @@ struct PicturePixels
     const std::uint32_t *pixels;
 };
 
-extern const PicturePixels vgsFigurePixels; // image1.png
-extern const PicturePixels psemuEmblemPixels; // image2.png
+// The window's pictures, by Picture.
+extern const PicturePixels picturePixels[pictureCount];
 
 } // namespace tarvelo

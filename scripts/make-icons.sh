@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the program's hicolor PNG icons from its own artwork, the figure of app/resources/
+# Draws the program's hicolor PNG icons from its own artwork, the figure of form/pictures/
 # image1.png (46x49 on a grey ground): a 48x48 tile of it, pixel for pixel, with rounded
 # corners, and for the larger sizes the same tile scaled up by whole pixels (1, 2 and 4 times)
 # in the middle of a transparent square. The PNGs are kept in the repository so that the build
@@ -14,7 +14,7 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-icons.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 # 48x48: the figure's 49 rows less the empty top one, one grey column added on either side.
-convert app/resources/image1.png -crop 46x48+0+1 +repage \
+convert form/pictures/image1.png -crop 46x48+0+1 +repage \
     -background 'rgb(192,192,192)' -gravity center -extent 48x48 \
     \( -size 48x48 xc:none -fill white -draw 'roundrectangle 0,0 47,47 6,6' \) \
     -alpha set -compose DstIn -composite "$scratch/tile.png"

@@ -2,10 +2,11 @@
 
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
+#include "form/twips.h"
+#include "form/window_form.h"
 #include "windows/current_folder.h"
 #include "windows/dropped_file.h"
 #include "windows/error_presenter.h"
-#include "windows/layout.h"
 #include "windows/resource_ids.h"
 #include "windows/wide_text.h"
 
@@ -25,61 +26,45 @@ constexpr wchar_t windowClass[] = L"TarveloWindow";
 constexpr DWORD windowStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD windowExStyle = WS_EX_TOOLWINDOW;
 
-// No control takes IDOK or IDCANCEL: the dialog manager sends those for Enter and Escape.
-enum ControlId : int {
-    text1Id = 101,
-    command1Id,
-    text2Id,
-    command2Id,
-    command3Id,
-    command4Id,
-    label1Id,
-    image1Id,
-    image2Id,
-};
+// The controls' ids follow the form's order. None is IDOK or IDCANCEL: the dialog manager sends
+// those for Enter and Escape.
+constexpr int firstControlId = 101;
 
-struct ControlDesign
+constexpr int controlId(std::size_t index)
 {
-    int id;
+    return firstControlId + int(index);
+}
+
+constexpr int text1Id = controlId(formControlIndex("Text1"));
+constexpr int text2Id = controlId(formControlIndex("Text2"));
+constexpr int command1Id = controlId(formControlIndex("Command1"));
+constexpr int command2Id = controlId(formControlIndex("Command2"));
+constexpr int command3Id = controlId(formControlIndex("Command3"));
+constexpr int command4Id = controlId(formControlIndex("Command4"));
+
+// What draws each kind of control.
+struct ControlClass
+{
     const wchar_t *windowClass;
-    const wchar_t *text;
-    TwipsRect place;
     DWORD style;
     DWORD exStyle;
-    // What a screen reader calls it, as on Linux.
-    const wchar_t *accessibleName;
 };
 
-constexpr DWORD boxStyle = WS_TABSTOP | ES_AUTOHSCROLL;
-// A plain push button: none is a default button.
-constexpr DWORD buttonStyle = WS_TABSTOP | BS_PUSHBUTTON;
-// The window paints the decoration itself (paintDecoration).
-constexpr DWORD decorationStyle = SS_OWNERDRAW;
-
-// Top of the stacking first. Controls are stacked in the order they are created, and the
-// dialog manager tabs through them in that order, so this is the tab order too.
-// clang-format off
-constexpr ControlDesign controlDesigns[] = {
-    {text1Id, WC_EDITW, L"Select Psemu Card>>", {600, 600, 1695, 375}, boxStyle, WS_EX_CLIENTEDGE,
-     L"Psemu card path"},
-    {command1Id, WC_BUTTONW, L"?", {2280, 120, 375, 375}, buttonStyle, 0,
-     L"Browse for the VGS card"},
-    {text2Id, WC_EDITW, L"Select VGS Card >>>>", {600, 120, 1695, 375}, boxStyle, WS_EX_CLIENTEDGE,
-     L"VGS card path"},
-    {command2Id, WC_BUTTONW, L"?", {2280, 600, 375, 375}, buttonStyle, 0,
-     L"Browse for the Psemu card"},
-    {command3Id, WC_BUTTONW, L"Convert", {600, 1080, 975, 375}, buttonStyle, 0,
-     L"Convert the VGS card to a Psemu card"},
-    {command4Id, WC_BUTTONW, L"Exit", {1560, 1080, 975, 375}, buttonStyle, 0,
-     L"Exit"},
-    {label1Id, WC_STATICW, L"2", {480, 360, 135, 255}, decorationStyle, 0,
-     L"to"},
-    {image1Id, WC_STATICW, L"", {0, 0, 690, 615}, decorationStyle, 0,
-     L"VGS figure"},
-    {image2Id, WC_STATICW, L"", {0, 600, 615, 495}, decorationStyle, 0,
-     L"Psemu emblem"},
-};
-// clang-format on
+constexpr ControlClass controlClass(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::pathBox:
+        return {WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::button:
+        // A plain push button: none is a default button.
+        return {WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ControlKind::label:
+    case ControlKind::picture:
+        // The window paints the decoration itself (paintDecoration).
+        return {WC_STATICW, SS_OWNERDRAW, 0};
+    }
+    return {};
+}
 
 RECT toRect(const PixelRect &rect)
 {
@@ -109,14 +94,14 @@ HFONT messageFont(int dpi)
     return ::CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
-HFONT labelFont(int dpi)
+HFONT fontOf(const FontDesign &design, int dpi)
 {
     LOGFONTW font{};
-    font.lfHeight = -labelFontHeight(dpi);
-    font.lfWeight = FW_BOLD;
+    font.lfHeight = -pixelsFromPoints(design.points, dpi);
+    font.lfWeight = design.bold ? FW_BOLD : FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = DEFAULT_QUALITY;
-    ::lstrcpynW(font.lfFaceName, L"Arial", LF_FACESIZE);
+    ::lstrcpynW(font.lfFaceName, wideFromUtf8(design.family).c_str(), LF_FACESIZE);
     return ::CreateFontIndirectW(&font);
 }
 
@@ -155,8 +140,9 @@ MainWindow::~MainWindow()
     if (m_window)
         ::DestroyWindow(m_window);
     deleteFont(m_font);
-    deleteFont(m_labelFont);
-    for (HBITMAP bitmap : {m_image1, m_image2})
+    for (HFONT font : m_designFonts)
+        deleteFont(font);
+    for (HBITMAP bitmap : m_pictures)
         if (bitmap)
             ::DeleteObject(bitmap);
 }
@@ -181,48 +167,54 @@ HWND MainWindow::create(HINSTANCE instance)
     if (!::RegisterClassExW(&windowClassInfo))
         throwSystemFailure("Registering the window class");
 
-    m_image1 = static_cast<HBITMAP>(::LoadImageW(instance, MAKEINTRESOURCEW(TARVELO_IMAGE1_BITMAP),
-                                                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    m_image2 = static_cast<HBITMAP>(::LoadImageW(instance, MAKEINTRESOURCEW(TARVELO_IMAGE2_BITMAP),
-                                                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    for (int picture = 0; picture < pictureCount; ++picture)
+        m_pictures[size_t(picture)] = static_cast<HBITMAP>(
+                ::LoadImageW(instance, MAKEINTRESOURCEW(TARVELO_FIRST_PICTURE_BITMAP + picture),
+                             IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 
     // Created hidden and unsized: its place depends on the resolution of the screen it is on.
-    if (!::CreateWindowExW(windowExStyle, windowClass, L"Tarvelo", windowStyle, 0, 0, 0, 0, nullptr,
-                           nullptr, instance, this))
+    if (!::CreateWindowExW(windowExStyle, windowClass, wideFromUtf8(formWindow.title).c_str(),
+                           windowStyle, 0, 0, 0, 0, nullptr, nullptr, instance, this))
         throwSystemFailure("Creating the window");
     createControls(instance);
     layOut(int(::GetDpiForWindow(m_window)));
 
     ::ShowWindow(m_window, SW_SHOWNORMAL);
     ::UpdateWindow(m_window);
-    // Typing straight after start replaces the prompt instead of running on into it; the
-    // selection runs backwards so that the box still shows the beginning of its text.
-    HWND text1 = ::GetDlgItem(m_window, text1Id);
-    ::SetFocus(text1);
-    ::SendMessageW(text1, EM_SETSEL, WPARAM(::GetWindowTextLengthW(text1)), 0);
+    HWND focus = ::GetDlgItem(m_window, controlId(formControlIndex(startFocus.control)));
+    ::SetFocus(focus);
+    if (startFocus.textSelectedBackwards)
+        ::SendMessageW(focus, EM_SETSEL, WPARAM(::GetWindowTextLengthW(focus)), 0);
     return m_window;
 }
 
 void MainWindow::createControls(HINSTANCE instance)
 {
-    for (const ControlDesign &design : controlDesigns) {
-        const wchar_t *text = design.id == text2Id && !m_vgsCardPath.empty() ? m_vgsCardPath.c_str()
-                                                                             : design.text;
-        if (!::CreateWindowExW(design.exStyle, design.windowClass, text,
-                               WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | design.style, 0, 0, 0, 0,
-                               m_window, reinterpret_cast<HMENU>(INT_PTR(design.id)), instance,
-                               nullptr))
+    // Controls are stacked in the order they are created, each below the ones before, and the
+    // dialog manager tabs through them in that order: the form's.
+    for (size_t index = 0; index < formControlCount; ++index) {
+        const FormControl &control = formControls[index];
+        const int id = controlId(index);
+        const std::wstring text = id == text2Id && !m_vgsCardPath.empty()
+                ? m_vgsCardPath
+                : wideFromUtf8(control.text);
+        const ControlClass drawnBy = controlClass(control.kind);
+        if (!::CreateWindowExW(drawnBy.exStyle, drawnBy.windowClass, text.c_str(),
+                               WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | drawnBy.style, 0, 0, 0, 0,
+                               m_window, reinterpret_cast<HMENU>(INT_PTR(id)), instance, nullptr))
             throwSystemFailure("Creating the window's controls");
+        HWND created = ::GetDlgItem(m_window, id);
+        // What a screen reader calls it, as on Linux.
+        m_accessibleNameTexts[index] = wideFromUtf8(control.accessibleName);
+        m_accessibleNames.name(created, m_accessibleNameTexts[index].c_str());
+        if (control.kind == ControlKind::pathBox)
+            acceptDroppedFile(created);
     }
-    for (const ControlDesign &design : controlDesigns)
-        m_accessibleNames.name(::GetDlgItem(m_window, design.id), design.accessibleName);
-    for (const int box : {text1Id, text2Id})
-        acceptDroppedFile(::GetDlgItem(m_window, box));
 }
 
 void MainWindow::layOut(int dpi, const RECT *suggestedFrame)
 {
-    RECT frame = toRect(pixelsFromTwips(windowInside, dpi));
+    RECT frame = toRect(pixelsFromTwips(formWindow.inside, dpi));
     ::AdjustWindowRectExForDpi(&frame, windowStyle, FALSE, windowExStyle, UINT(dpi));
     if (suggestedFrame)
         frame = *suggestedFrame;
@@ -230,20 +222,25 @@ void MainWindow::layOut(int dpi, const RECT *suggestedFrame)
                    frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 
     HFONT oldFont = m_font;
-    HFONT oldLabelFont = m_labelFont;
+    const auto oldDesignFonts = m_designFonts;
     m_font = messageFont(dpi);
-    m_labelFont = labelFont(dpi);
-    for (const ControlDesign &design : controlDesigns) {
-        HWND control = ::GetDlgItem(m_window, design.id);
-        const PixelRect place = pixelsFromTwips(design.place, dpi);
-        ::SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height,
+    for (size_t index = 0; index < formControlCount; ++index) {
+        const FormControl &control = formControls[index];
+        HWND window = ::GetDlgItem(m_window, controlId(index));
+        const PixelRect place = pixelsFromTwips(control.place, dpi);
+        ::SetWindowPos(window, nullptr, place.left, place.top, place.width, place.height,
                        SWP_NOZORDER | SWP_NOACTIVATE);
-        ::SendMessageW(control, WM_SETFONT,
-                       reinterpret_cast<WPARAM>(design.id == label1Id ? m_labelFont : m_font),
-                       TRUE);
+        m_designFonts[index] = control.font ? fontOf(*control.font, dpi) : nullptr;
+        ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontOfControl(index)), TRUE);
     }
     deleteFont(oldFont);
-    deleteFont(oldLabelFont);
+    for (HFONT font : oldDesignFonts)
+        deleteFont(font);
+}
+
+HFONT MainWindow::fontOfControl(size_t index) const
+{
+    return m_designFonts[index] ? m_designFonts[index] : m_font;
 }
 
 int MainWindow::run()
@@ -343,8 +340,8 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcW(m_window, message, wParam, lParam);
 }
 
-// Each picture and the label paint what shows through them: the pictures, Image1 over Image2,
-// and the "2" over both on a transparent ground. Where controls lie above them the system clips.
+// Each picture and the label paint what shows through them: the pictures and the label, bottom
+// up, the label's text on a transparent ground. Where controls lie above them the system clips.
 void MainWindow::paintDecoration(const DRAWITEMSTRUCT &item) const
 {
     auto placeOf = [this](int id) {
@@ -359,17 +356,21 @@ void MainWindow::paintDecoration(const DRAWITEMSTRUCT &item) const
     ::SetViewportOrgEx(item.hDC, -itemPlace.left, -itemPlace.top, &previousOrigin);
 
     ::FillRect(item.hDC, &itemPlace, ::GetSysColorBrush(COLOR_BTNFACE));
-    drawStretched(item.hDC, m_image2, placeOf(image2Id));
-    drawStretched(item.hDC, m_image1, placeOf(image1Id));
-
-    RECT labelPlace = placeOf(label1Id);
-    const std::wstring label = windowText(::GetDlgItem(m_window, label1Id));
-    HGDIOBJ previousFont = ::SelectObject(item.hDC, m_labelFont);
-    ::SetBkMode(item.hDC, TRANSPARENT);
-    ::SetTextColor(item.hDC, ::GetSysColor(COLOR_BTNTEXT));
-    ::DrawTextW(item.hDC, label.c_str(), int(label.size()), &labelPlace,
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    ::SelectObject(item.hDC, previousFont);
+    for (size_t index = formControlCount; index-- > 0;) {
+        const FormControl &control = formControls[index];
+        RECT place = placeOf(controlId(index));
+        if (control.kind == ControlKind::picture) {
+            drawStretched(item.hDC, m_pictures[size_t(control.picture)], place);
+        } else if (control.kind == ControlKind::label) {
+            const std::wstring text = windowText(::GetDlgItem(m_window, controlId(index)));
+            HGDIOBJ previousFont = ::SelectObject(item.hDC, fontOfControl(index));
+            ::SetBkMode(item.hDC, TRANSPARENT);
+            ::SetTextColor(item.hDC, ::GetSysColor(COLOR_BTNTEXT));
+            ::DrawTextW(item.hDC, text.c_str(), int(text.size()), &place,
+                        DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            ::SelectObject(item.hDC, previousFont);
+        }
+    }
     ::SetViewportOrgEx(item.hDC, previousOrigin.x, previousOrigin.y, nullptr);
 }
 

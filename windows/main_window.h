@@ -2,8 +2,11 @@
 
 #include "cards/double_click_filter.h"
 #include "form/error_rule.h"
+#include "form/window_form.h"
 #include "windows/accessible_names.h"
 
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -43,6 +46,8 @@ private:
     void layOut(int dpi, const RECT *suggestedFrame = nullptr);
     bool pressFocusedButton(const MSG &message);
     void paintDecoration(const DRAWITEMSTRUCT &item) const;
+    // The form control's own font, or the standard one.
+    HFONT fontOfControl(std::size_t index) const;
 
     void runHandler(int control);
     void end(int status);
@@ -55,10 +60,11 @@ private:
     FileOpenDialog &m_dialog;
     ErrorPresenter &m_presenter;
     HWND m_window = nullptr;
-    HFONT m_font = nullptr;
-    HFONT m_labelFont = nullptr;
-    HBITMAP m_image1 = nullptr;
-    HBITMAP m_image2 = nullptr;
+    HFONT m_font = nullptr; // the standard font
+    std::array<HFONT, formControlCount> m_designFonts{}; // null where a control has none
+    std::array<HBITMAP, pictureCount> m_pictures{};
+    // The controls' accessible names, kept for m_accessibleNames.
+    std::array<std::wstring, formControlCount> m_accessibleNameTexts;
     HWND m_focus = nullptr; // the control that had the focus when the window lost it
     // Whether the program is ending, and the status the message loop then ends with.
     ProgramEnd m_end;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace tarvelo {
 
 // A place and size in twips: 1440 to the inch, 15 to the pixel at 96 dots per inch.
@@ -11,18 +13,23 @@ struct TwipsRect
     int height;
 };
 
-// A place and size in pixels of the screen.
+// A place and size in pixels of a screen.
 struct PixelRect
 {
     int left;
     int top;
     int width;
     int height;
+
+    friend constexpr bool operator==(const PixelRect &, const PixelRect &) = default;
 };
 
 inline constexpr int twipsPerInch = 1440;
+inline constexpr int twipsPerPoint = 20;
+// The resolution of a device-independent pixel, at which 15 twips make one pixel.
+inline constexpr int standardDpi = 96;
 
-// Rounds to the nearest pixel, halves away from zero, as MulDiv does.
+// Rounds to the nearest pixel at `dpi` dots per inch, halves away from zero, as MulDiv does.
 constexpr int pixelsFromTwips(int twips, int dpi)
 {
     const long long scaled = static_cast<long long>(twips) * dpi;
@@ -41,13 +48,10 @@ constexpr PixelRect pixelsFromTwips(const TwipsRect &rect, int dpi)
             pixelsFromTwips(rect.top + rect.height, dpi) - top};
 }
 
-// Where the window's inside area stands on the screen, and its size.
-inline constexpr TwipsRect windowInside{2340, 1665, 2745, 1530};
-
-// Label1's font: "Arial" 9.75 pt, bold, as a height in pixels at `dpi` (72 points to the inch).
-constexpr int labelFontHeight(int dpi)
+// A font's size in points (72 to the inch) as a height in pixels at `dpi`, by the same rule.
+inline int pixelsFromPoints(double points, int dpi)
 {
-    return (975 * dpi + 3600) / 7200;
+    return pixelsFromTwips(static_cast<int>(std::lround(points * twipsPerPoint)), dpi);
 }
 
 } // namespace tarvelo

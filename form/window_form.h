@@ -1,0 +1,104 @@
+#pragma once
+
+#include "form/twips.h"
+
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
+// The program's one window as data: each front-end draws these controls with its own toolkit.
+// Texts are UTF-8.
+namespace tarvelo {
+
+struct FormWindow
+{
+    std::string_view objectName;
+    std::string_view title; // also what a screen reader calls the window
+    TwipsRect inside; // the inside (client) area's place on the screen and its size
+};
+
+inline constexpr FormWindow formWindow{"Form1", "Tarvelo", {2340, 1665, 2745, 1530}};
+
+enum class ControlKind {
+    pathBox, // a single-line editable box holding a card's path
+    button,
+    label,
+    picture, // shown stretched to fill its place
+};
+
+// Path boxes and buttons take the keyboard focus; the label and the pictures never do.
+constexpr bool takesFocus(ControlKind kind)
+{
+    return kind == ControlKind::pathBox || kind == ControlKind::button;
+}
+
+// The window's pictures: the files form/pictures/image1.png and image2.png, which each
+// front-end builds in, in this order (form/CMakeLists.txt lists them).
+enum class Picture { none = -1, vgsFigure, psemuEmblem };
+inline constexpr int pictureCount = 2;
+
+struct FontDesign
+{
+    std::string_view family;
+    double points;
+    bool bold;
+};
+
+inline constexpr FontDesign label1Font{"Arial", 9.75, true};
+
+struct FormControl
+{
+    std::string_view objectName;
+    ControlKind kind;
+    std::string_view text; // at start
+    TwipsRect place; // inside the window
+    std::string_view accessibleName;
+    const FontDesign *font = nullptr; // null: the toolkit's standard font
+    Picture picture = Picture::none;
+};
+
+// Top of the stacking first: the path boxes and buttons above everything, below them Label1,
+// then Image1, and lowest Image2. It is also the tab order.
+// clang-format off
+inline constexpr FormControl formControls[] = {
+    {"Text1", ControlKind::pathBox, "Select Psemu Card>>", {600, 600, 1695, 375},
+     "Psemu card path"},
+    {"Command1", ControlKind::button, "?", {2280, 120, 375, 375}, "Browse for the VGS card"},
+    {"Text2", ControlKind::pathBox, "Select VGS Card >>>>", {600, 120, 1695, 375},
+     "VGS card path"},
+    {"Command2", ControlKind::button, "?", {2280, 600, 375, 375}, "Browse for the Psemu card"},
+    {"Command3", ControlKind::button, "Convert", {600, 1080, 975, 375},
+     "Convert the VGS card to a Psemu card"},
+    {"Command4", ControlKind::button, "Exit", {1560, 1080, 975, 375}, "Exit"},
+    {"Label1", ControlKind::label, "2", {480, 360, 135, 255}, "to", &label1Font},
+    {"Image1", ControlKind::picture, "", {0, 0, 690, 615}, "VGS figure", nullptr,
+     Picture::vgsFigure},
+    {"Image2", ControlKind::picture, "", {0, 600, 615, 495}, "Psemu emblem", nullptr,
+     Picture::psemuEmblem},
+};
+// clang-format on
+
+inline constexpr std::size_t formControlCount = std::size(formControls);
+
+// Where the control named `objectName` stands in formControls. A name that is not there does
+// not compile.
+consteval std::size_t formControlIndex(std::string_view objectName)
+{
+    for (std::size_t index = 0; index < formControlCount; ++index)
+        if (formControls[index].objectName == objectName)
+            return index;
+    throw "no control of that name";
+}
+
+struct StartFocus
+{
+    std::string_view control;
+    // Its whole text selected from the end back to the beginning: typing straight after start
+    // replaces the prompt instead of running on into it, and the box still shows the
+    // beginning of its text.
+    bool textSelectedBackwards;
+};
+
+inline constexpr StartFocus startFocus{"Text1", true};
+
+} // namespace tarvelo
