@@ -1,5 +1,7 @@
 #include "app/error_box.h"
 
+#include "form/window_form.h"
+
 #include <QAccessibleWidget>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -59,7 +61,8 @@ ErrorBox::ErrorBox(QWidget *parent, const QString &message)
     static const bool accessibleAsAlert = (QAccessible::installFactory(accessibleErrorBox), true);
     Q_UNUSED(accessibleAsAlert);
     setObjectName(QStringLiteral("ErrorBox"));
-    setWindowTitle(QStringLiteral("Tarvelo"));
+    // Captioned with the program's name, as the window is.
+    setWindowTitle(QString::fromUtf8(formWindow.title.data(), qsizetype(formWindow.title.size())));
 
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("ErrorIcon"));

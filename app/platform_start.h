@@ -34,8 +34,8 @@ public:
     void hintWindow(QWidget &window);
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> m_parts;
+    struct Checks;
+    std::unique_ptr<Checks> m_checks;
 };
 
 } // namespace tarvelo

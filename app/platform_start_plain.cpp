@@ -7,7 +7,7 @@
 
 namespace tarvelo {
 
-struct PlatformStart::Parts
+struct PlatformStart::Checks
 {
 };
 

@@ -30,10 +30,9 @@ constexpr OptionDescription options[] = {
 
 constexpr std::string_view slashQuestionMark = "/?";
 
-constexpr std::string_view description
-        = "Converts VGS memory cards to Psemu memory cards.\n"
-          "\n"
-          "The window has two paths: the VGS card (.mem) to convert and the Psemu card\n"
+// Follows the one-line description.
+constexpr std::string_view explanation
+        = "The window has two paths: the VGS card (.mem) to convert and the Psemu card\n"
           "(.mcr) to make. Convert renames the VGS card file to the Psemu card path:\n"
           "nothing is copied, no existing file is replaced, and nothing is kept between\n"
           "runs.";
@@ -207,7 +206,7 @@ std::string commandLineHelp(const CommandLinePlatform &platform)
                 + std::string(text) + "\n";
     };
     std::string help = "Usage: " + std::string(programName) + " [options] [" + std::string(fileName)
-            + "]\n" + std::string(description) + "\n\nOptions:\n";
+            + "]\n" + programDescription + "\n\n" + std::string(explanation) + "\n\nOptions:\n";
     for (const OptionDescription &option : options)
         help += row(namesOf(option, platform), option.text);
     help += "\nArguments:\n" + row(std::string(fileName), fileText);

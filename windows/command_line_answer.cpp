@@ -2,6 +2,7 @@
 
 #include "cards/no_replace_rename.h"
 #include "form/exit_status.h"
+#include "form/window_form.h"
 #include "windows/wide_text.h"
 
 #include <windows.h>
@@ -84,7 +85,8 @@ int showCommandLineAnswer(const CommandLine &commandLine)
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
     const UINT icon = status == 0 ? MB_ICONINFORMATION : MB_ICONERROR;
-    ::MessageBoxW(nullptr, wideFromUtf8(text).c_str(), L"Tarvelo", MB_OK | icon);
+    ::MessageBoxW(nullptr, wideFromUtf8(text).c_str(), wideFromUtf8(formWindow.title).c_str(),
+                  MB_OK | icon);
     return status;
 }
 

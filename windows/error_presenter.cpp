@@ -1,12 +1,14 @@
 #include "windows/error_presenter.h"
 
+#include "form/window_form.h"
 #include "windows/wide_text.h"
 
 namespace tarvelo {
 
 void MessageBoxErrorPresenter::present(HWND window, const std::string &message)
 {
-    ::MessageBoxW(window, wideFromUtf8(message).c_str(), L"Tarvelo", MB_OK | MB_ICONERROR);
+    ::MessageBoxW(window, wideFromUtf8(message).c_str(), wideFromUtf8(formWindow.title).c_str(),
+                  MB_OK | MB_ICONERROR);
 }
 
 } // namespace tarvelo

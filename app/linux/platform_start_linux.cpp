@@ -10,7 +10,7 @@
 
 namespace tarvelo {
 
-struct PlatformStart::Parts
+struct PlatformStart::Checks
 {
     DisplayCheck displayCheck;
 };
@@ -19,21 +19,21 @@ PlatformStart::PlatformStart()
 {
     keepNoSettings();
     keepFromStartingASessionBus();
-    m_parts = std::make_unique<Parts>();
+    m_checks = std::make_unique<Checks>();
 }
 
 PlatformStart::~PlatformStart() = default;
 
 QString PlatformStart::problem() const
 {
-    return m_parts->displayCheck.problem();
+    return m_checks->displayCheck.problem();
 }
 
 std::unique_ptr<QApplication> PlatformStart::startQt(int argc, char **argv)
 {
     // Qt keeps references to these for the application's lifetime. Only the program's own
     // name and the platform the check chose are passed on: Qt reads none of the arguments.
-    static QByteArray platform = m_parts->displayCheck.platform();
+    static QByteArray platform = m_checks->displayCheck.platform();
     static int qtArgc = platform.isEmpty() ? 1 : 3;
     static char fallbackName[] = "tarvelo"; // for a start with no arguments at all
     static char platformOption[] = "-platform";
@@ -41,7 +41,7 @@ std::unique_ptr<QApplication> PlatformStart::startQt(int argc, char **argv)
             = {argc > 0 ? argv[0] : fallbackName, platformOption, platform.data(), nullptr};
     PlatformStartGuard startGuard;
     auto application = std::make_unique<QApplication>(qtArgc, qtArgv);
-    m_parts->displayCheck.release();
+    m_checks->displayCheck.release();
     if (!QGuiApplication::primaryScreen()) {
         startGuard.reportFailure(
                 QStringLiteral("cannot reach a display: the \"%1\" platform has no screen")
