@@ -49,11 +49,11 @@ int runApplication(int argc, char **argv)
     PlatformStart platformStart;
     if (!platformStart.problem().isEmpty()) {
         std::fprintf(stderr, "tarvelo: %s\n", qPrintable(platformStart.problem()));
-        return 2;
+        return exitStatus::cannotStart;
     }
     const std::unique_ptr<QApplication> application = platformStart.startQt(argc, argv);
     if (!application)
-        return 2;
+        return exitStatus::cannotStart;
 
     QtFileOpenDialog dialog;
     MessageBoxErrorPresenter presenter;

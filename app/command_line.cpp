@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/path_text.h"
+#include "app/platform_start.h"
 
 namespace tarvelo {
 
@@ -33,7 +34,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &curren
     // Read in the 8-bit form the texts are printed in, UTF-8, where a byte that is not part of
     // UTF-8 shows as U+FFFD (toUtf8 would make it "?"); the FILE keeps it.
     return readCommandLine<QString>(
-            arguments, linuxCommandLine,
+            arguments, platformCommandLine,
             [](const QString &argument) { return argument.toLocal8Bit().toStdString(); },
             [&currentFolder](const QString &file) { return absolutePath(file, currentFolder); });
 }

@@ -32,6 +32,23 @@ constexpr std::size_t command2 = formControlIndex("Command2");
 constexpr std::size_t command3 = formControlIndex("Command3");
 constexpr std::size_t command4 = formControlIndex("Command4");
 
+// The window casts its path boxes from the controls it made by kind, and gives each button one
+// of its four handlers: the form must hold just these.
+consteval bool formHoldsTheWindowsControls()
+{
+    std::size_t buttons = 0;
+    for (const FormControl &control : formControls)
+        buttons += control.kind == ControlKind::button ? 1 : 0;
+    return buttons == 4 && formControls[text1].kind == ControlKind::pathBox
+            && formControls[text2].kind == ControlKind::pathBox
+            && formControls[formControlIndex(startFocus.control)].kind == ControlKind::pathBox
+            && formControls[command1].kind == ControlKind::button
+            && formControls[command2].kind == ControlKind::button
+            && formControls[command3].kind == ControlKind::button
+            && formControls[command4].kind == ControlKind::button;
+}
+static_assert(formHoldsTheWindowsControls());
+
 QString fromForm(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));

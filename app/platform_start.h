@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/command_line.h"
+
 #include <QString>
 
 #include <memory>
@@ -13,6 +15,10 @@ namespace tarvelo {
 // Linux (app/linux/) it sets the process up, finds a display the library can reach and the
 // platform plugin that reaches it, turns a platform that fails to start into one line, and
 // keeps the window out of the task bar. Elsewhere the library starts as it does by itself.
+// How the command line reads on this system: on Linux its help names the status for a display
+// that cannot be reached.
+extern const CommandLinePlatform platformCommandLine;
+
 class PlatformStart
 {
 public:

@@ -7,6 +7,8 @@
 
 namespace tarvelo {
 
+const CommandLinePlatform platformCommandLine{false, false};
+
 struct PlatformStart::Checks
 {
 };

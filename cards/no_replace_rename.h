@@ -35,7 +35,9 @@ inline std::error_code errnoError(int value)
 }
 
 // The errno value an error code stands for, or 0 for none or a code of another category (on
-// Windows, a system error code that no errno value says the same as).
+// Windows, a system error code that no errno value says the same as). The core makes its codes
+// with errnoError() or from a Windows code only; a std::filesystem code, which holds errno
+// values in the system category on POSIX, would read as 0 here.
 inline int errnoOf(const std::error_code &error)
 {
     return error.category() == std::generic_category() ? error.value() : 0;

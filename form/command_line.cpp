@@ -82,8 +82,12 @@ std::string wrapped(std::string_view text, std::size_t width)
     return result + "\n";
 }
 
+// The status paragraph's lines are at most this wide: its first line, which every platform
+// shares, just fits.
+constexpr std::size_t exitStatusLineWidth = 81;
+
 // The status paragraph: what each status means, status 2's reasons listed as the platform has
-// them, in lines as wide as its first.
+// them.
 std::string exitStatusText(const CommandLinePlatform &platform)
 {
     std::string text = "Exit status: 0 after Exit or the close box, 1 when a conversion has "
@@ -92,7 +96,7 @@ std::string exitStatusText(const CommandLinePlatform &platform)
         text += "when no display can be reached, ";
     text += "or when this help or the version cannot be written (\"" + writeErrorMessage("...")
             + "\" on standard error).";
-    return wrapped(text, 81);
+    return wrapped(text, exitStatusLineWidth);
 }
 
 CommandLineReading usageError(const std::string &message)

@@ -37,14 +37,14 @@ constexpr bool takesFocus(ControlKind kind)
 enum class Picture { none = -1, vgsFigure, psemuEmblem };
 inline constexpr int pictureCount = 2;
 
-struct FontDesign
+struct FormFont
 {
     std::string_view family;
     double points;
     bool bold;
 };
 
-inline constexpr FontDesign label1Font{"Arial", 9.75, true};
+inline constexpr FormFont label1Font{"Arial", 9.75, true};
 
 struct FormControl
 {
@@ -53,12 +53,14 @@ struct FormControl
     std::string_view text; // at start
     TwipsRect place; // inside the window
     std::string_view accessibleName;
-    const FontDesign *font = nullptr; // null: the toolkit's standard font
+    const FormFont *font = nullptr; // null: the toolkit's standard font
     Picture picture = Picture::none;
 };
 
-// Top of the stacking first: the path boxes and buttons above everything, below them Label1,
-// then Image1, and lowest Image2. It is also the tab order.
+// The tab order, which is also the stacking from the top: the path boxes and buttons above
+// everything, below them Label1, then Image1, and lowest Image2. Where a box and its button
+// overlap (one pixel) the order among them is the toolkit's own: the Win32 window stacks them
+// as listed here, the Qt window in reading order.
 // clang-format off
 inline constexpr FormControl formControls[] = {
     {"Text1", ControlKind::pathBox, "Select Psemu Card>>", {600, 600, 1695, 375},

@@ -1,7 +1,6 @@
 #include "windows/command_line.h"
 
 #include "cards/extended_length_path.h"
-#include "form/version.h"
 #include "windows/system_function.h"
 #include "windows/wide_text.h"
 

@@ -94,7 +94,7 @@ HFONT messageFont(int dpi)
     return ::CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
-HFONT fontOf(const FontDesign &design, int dpi)
+HFONT fontOf(const FormFont &design, int dpi)
 {
     LOGFONTW font{};
     font.lfHeight = -pixelsFromPoints(design.points, dpi);
@@ -140,7 +140,7 @@ MainWindow::~MainWindow()
     if (m_window)
         ::DestroyWindow(m_window);
     deleteFont(m_font);
-    for (HFONT font : m_designFonts)
+    for (HFONT font : m_formFonts)
         deleteFont(font);
     for (HBITMAP bitmap : m_pictures)
         if (bitmap)
@@ -222,7 +222,7 @@ void MainWindow::layOut(int dpi, const RECT *suggestedFrame)
                    frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 
     HFONT oldFont = m_font;
-    const auto oldDesignFonts = m_designFonts;
+    const auto oldFormFonts = m_formFonts;
     m_font = messageFont(dpi);
     for (size_t index = 0; index < formControlCount; ++index) {
         const FormControl &control = formControls[index];
@@ -230,17 +230,17 @@ void MainWindow::layOut(int dpi, const RECT *suggestedFrame)
         const PixelRect place = pixelsFromTwips(control.place, dpi);
         ::SetWindowPos(window, nullptr, place.left, place.top, place.width, place.height,
                        SWP_NOZORDER | SWP_NOACTIVATE);
-        m_designFonts[index] = control.font ? fontOf(*control.font, dpi) : nullptr;
+        m_formFonts[index] = control.font ? fontOf(*control.font, dpi) : nullptr;
         ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontOfControl(index)), TRUE);
     }
     deleteFont(oldFont);
-    for (HFONT font : oldDesignFonts)
+    for (HFONT font : oldFormFonts)
         deleteFont(font);
 }
 
 HFONT MainWindow::fontOfControl(size_t index) const
 {
-    return m_designFonts[index] ? m_designFonts[index] : m_font;
+    return m_formFonts[index] ? m_formFonts[index] : m_font;
 }
 
 int MainWindow::run()

@@ -61,7 +61,7 @@ private:
     ErrorPresenter &m_presenter;
     HWND m_window = nullptr;
     HFONT m_font = nullptr; // the standard font
-    std::array<HFONT, formControlCount> m_designFonts{}; // null where a control has none
+    std::array<HFONT, formControlCount> m_formFonts{}; // null where a control has none
     std::array<HBITMAP, pictureCount> m_pictures{};
     // The controls' accessible names, kept for m_accessibleNames.
     std::array<std::wstring, formControlCount> m_accessibleNameTexts;

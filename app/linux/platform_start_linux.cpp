@@ -10,6 +10,8 @@
 
 namespace tarvelo {
 
+const CommandLinePlatform platformCommandLine = linuxCommandLine;
+
 struct PlatformStart::Checks
 {
     DisplayCheck displayCheck;

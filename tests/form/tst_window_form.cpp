@@ -76,7 +76,7 @@ TEST_CASE("rectangles scale edge by edge: edges that touch keep touching")
         CHECK(first.left + first.width == second.left);
         CHECK(first.top + first.height == second.top);
 
-        // Every two edges of the form's controls keep their order (the design's neighbours
+        // Every two edges of the form's controls keep their order (the form's neighbours
         // overlap by 15 twips: they still overlap) and stay within a pixel of their distance.
         struct Edge
         {
@@ -105,7 +105,7 @@ TEST_CASE("rectangles scale edge by edge: edges that touch keep touching")
     }
 }
 
-// Where the design's values are whole pixels, rounding and cutting off agree.
+// Where the form's values are whole pixels, rounding and cutting off agree.
 TEST_CASE("at 96 dpi every place in the form is its twips divided by 15")
 {
     std::vector<TwipsRect> places{formWindow.inside};

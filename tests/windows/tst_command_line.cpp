@@ -73,6 +73,13 @@ TEST_CASE("the card's path is its argument in UTF-16, made absolute as the syste
     CHECK(help.exitStatus == 0);
     CHECK(help.standardOutput.find("  -h, --help, /?  Shows this help and exits.\n")
           != std::string::npos);
+    // An option's name reaches the message in UTF-8, whatever the code page.
+    const CommandLine unknown
+            = parseCommandLine({L"tarvelo.exe", L"--carte-m\u00e9moire"}, fullPathOf);
+    CHECK(unknown.exitStatus == 2);
+    CHECK(unknown.standardError
+          == "tarvelo: Unknown option 'carte-m\xc3\xa9moire'.\n"
+             "Try 'tarvelo --help' for more information.\n");
 }
 
 TEST_CASE("the command line splits by the system's rules, in UTF-16")
