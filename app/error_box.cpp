@@ -62,7 +62,7 @@ ErrorBox::ErrorBox(QWidget *parent, const QString &message)
     Q_UNUSED(accessibleAsAlert);
     setObjectName(QStringLiteral("ErrorBox"));
     // Captioned with the program's name, as the window is.
-    setWindowTitle(QString::fromUtf8(formWindow.title.data(), qsizetype(formWindow.title.size())));
+    setWindowTitle(QString::fromUtf8(formWindow.title));
 
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("ErrorIcon"));

@@ -49,11 +49,6 @@ consteval bool formHoldsTheWindowsControls()
 }
 static_assert(formHoldsTheWindowsControls());
 
-QString fromForm(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // Qt scales device-independent pixels to the screen itself.
 QRect geometryOf(const TwipsRect &place)
 {
@@ -75,7 +70,7 @@ QLabel *addPicture(QWidget *window, const PicturePixels &pixels)
 
 QLabel *addLabel(QWidget *window, const FormControl &control)
 {
-    auto *label = new QLabel(fromForm(control.text), window);
+    auto *label = new QLabel(QString::fromUtf8(control.text), window);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setAutoFillBackground(false);
     return label;
@@ -103,9 +98,9 @@ MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
     static const bool accessibleAsWindow
             = (QAccessible::installFactory(accessibleMainWindow), true);
     Q_UNUSED(accessibleAsWindow);
-    setObjectName(fromForm(formWindow.objectName));
-    setWindowTitle(fromForm(formWindow.title));
-    setAccessibleName(fromForm(formWindow.title));
+    setObjectName(QString::fromUtf8(formWindow.objectName));
+    setWindowTitle(QString::fromUtf8(formWindow.title));
+    setAccessibleName(QString::fromUtf8(formWindow.title));
     const QRect geometry = geometryOf(formWindow.inside);
     setGeometry(geometry);
     setFixedSize(geometry.size());
@@ -142,7 +137,7 @@ QWidget *MainWindow::createControl(std::size_t index)
     QWidget *widget = nullptr;
     switch (control.kind) {
     case ControlKind::pathBox:
-        widget = new CardPathBox(fromForm(control.text), this);
+        widget = new CardPathBox(QString::fromUtf8(control.text), this);
         break;
     case ControlKind::button:
         widget = addButton(control, clickHandler(index));
@@ -154,10 +149,10 @@ QWidget *MainWindow::createControl(std::size_t index)
         widget = addPicture(this, picturePixels[int(control.picture)]);
         break;
     }
-    widget->setObjectName(fromForm(control.objectName));
-    widget->setAccessibleName(fromForm(control.accessibleName));
+    widget->setObjectName(QString::fromUtf8(control.objectName));
+    widget->setAccessibleName(QString::fromUtf8(control.accessibleName));
     if (control.font) {
-        QFont font(fromForm(control.font->family));
+        QFont font(QString::fromUtf8(control.font->family));
         font.setPointSizeF(control.font->points);
         font.setBold(control.font->bold);
         widget->setFont(font);
@@ -200,7 +195,7 @@ void MainWindow::setTabOrderAndFocus()
 
 QPushButton *MainWindow::addButton(const FormControl &control, ClickHandler handler)
 {
-    auto *button = new CommandButton(fromForm(control.text), this);
+    auto *button = new CommandButton(QString::fromUtf8(control.text), this);
     connect(button, &QPushButton::clicked, this, [this, button, handler] {
         m_runtime.runHandler(this, [this, handler] { (this->*handler)(); });
         returnFocusTo(button);
