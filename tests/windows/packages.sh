@@ -91,6 +91,11 @@ product_code() { # msi
 msiexec_logged() { # log option msi
     wine msiexec "$2" "$(winepath -w "$3")" /qn /l*v "$(winepath -w "$SCRATCH/$1")"
 }
+# Why a logged msiexec failed, for the test's message: its status and the log's last lines.
+msiexec_failure() { # status log
+    echo "msiexec ended with status $1; the end of $2:"
+    [[ -e "$SCRATCH/$2" ]] && tr -d '\0\r' <"$SCRATCH/$2" | grep -v '^[[:space:]]*$' | tail -n 12
+}
 
 # The installer takes the Windows build from the registry. Wine 8's prefix calls itself
 # Windows 7 (build 7601), Wine 10's Windows 10: the installs here run with the build number
@@ -118,7 +123,8 @@ msiexec_logged old-windows.log /i "$msi" || refused=$?
 [[ ! -e "$program" && -z "$(installed_products)" ]] || fail "the refused install left the program"
 set_build 19045
 
-msiexec_logged install.log /i "$msi" || fail "the MSI did not install"
+msiexec_logged install.log /i "$msi" \
+    || fail "the MSI did not install: $(msiexec_failure $? install.log)"
 [[ -f "$program" ]] || fail "no program in Program Files"
 cmp -s "$program" "$TARVELO" || fail "the installed program is not the one built"
 cmp -s "$program_folder/README.txt" "$readme" || fail "the MSI's README.txt is not the zip's"
@@ -165,7 +171,8 @@ newer_msi="$newer/tarvelo-$newer_version-windows-x64.msi"
 [[ $(product_code "$newer_msi") != "$(product_code "$msi")" ]] \
     || fail "the newer MSI has the same ProductCode"
 
-msiexec_logged upgrade.log /i "$newer_msi" || fail "the newer MSI did not install over the older"
+msiexec_logged upgrade.log /i "$newer_msi" \
+    || fail "the newer MSI did not install over the older: $(msiexec_failure $? upgrade.log)"
 [[ $(installed_products) == "$(product_code "$newer_msi")" ]] \
     || fail "after the upgrade Add/Remove Programs holds: $(installed_products)"
 cmp -s "$program" "$newer/tarvelo.exe" || fail "the upgrade did not put the newer program in place"
@@ -179,7 +186,8 @@ msiexec_logged downgrade.log /i "$msi" || downgraded=$?
 ((downgraded != 0)) || fail "the older MSI installed over the newer"
 cmp -s "$program" "$newer/tarvelo.exe" || fail "the refused downgrade changed the program"
 
-msiexec_logged uninstall.log /x "$newer_msi" || fail "the MSI did not uninstall"
+msiexec_logged uninstall.log /x "$newer_msi" \
+    || fail "the MSI did not uninstall: $(msiexec_failure $? uninstall.log)"
 [[ ! -e "$program_folder" ]] || fail "uninstalling left $(find "$program_folder")"
 [[ -z "$(start_menu_entries)" ]] || fail "uninstalling left the Start-menu entry"
 [[ -z "$(installed_products)" ]] || fail "uninstalling left in Add/Remove Programs: $(installed_products)"
