@@ -67,9 +67,14 @@ WindowsPath unreachableShareOf(const WindowsPath &path)
     if (share.empty() || ::GetFileAttributesW((share + L"\\").c_str()) != INVALID_FILE_ATTRIBUTES)
         return {};
     switch (::GetLastError()) {
-    // Wine answers a share it does not serve as a path that is not there.
+    // Wine answers a share it does not serve as a path that is not there, or where it serves
+    // none at all, as a device of the wrong type.
     case ERROR_PATH_NOT_FOUND:
     case ERROR_FILE_NOT_FOUND:
+    case ERROR_BAD_DEV_TYPE:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_NETWORK_BUSY:
+    case ERROR_CONNECTION_REFUSED:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_NETWORK_UNREACHABLE:
