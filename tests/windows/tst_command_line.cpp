@@ -51,8 +51,8 @@ TEST_CASE("the card's path is its argument in UTF-16, made absolute as the syste
             {L"..\\cards\\x\\..\\card.mem", L"C:\\cards\\card.mem"},
             {L"C:/cards/./card.mem", L"C:\\cards\\card.mem"},
             {L"\\cards\\card.mem", L"C:\\cards\\card.mem"},
-            // A leading "/" is a path on Windows, not an option ("/?" alone is the customary help),
-            // but Wine takes it for a Unix path on Z:, so no row for it.
+            // A leading "/" is a path on Windows, not an option (but for the customary "/?", "/h"
+            // and "/help"), but Wine takes it for a Unix path on Z:, so no row for it.
             {L"D:\\Cards\\Carte m\u00e9moire n\u00b0 1 \u2605.mem",
              L"D:\\Cards\\Carte m\u00e9moire n\u00b0 1 \u2605.mem"},
             // A lone surrogate has no UTF-8 form; the path keeps it.
