@@ -7,7 +7,7 @@
 
 namespace tarvelo {
 
-const CommandLinePlatform platformCommandLine{false, false};
+const CommandLinePlatform platformCommandLine{false, false, false};
 
 struct PlatformStart::Checks
 {

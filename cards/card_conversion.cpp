@@ -14,8 +14,6 @@
 
 namespace tarvelo {
 
-namespace fs = std::filesystem;
-
 ConversionError::ConversionError(ConversionFailure failure, const std::string &message)
     : std::runtime_error(message), m_failure(failure)
 { }
@@ -36,7 +34,7 @@ constexpr bool namesHoldQuotes = true;
 constexpr std::string_view unstorable = "\\:*?\"<>|";
 
 // The path as the user can read it: a NUL would end the message early, so it is spelt out.
-std::string shown(const fs::path &path)
+std::string shown(const SystemPath &path)
 {
     std::string text = "\"";
     for (const char c : utf8FromPath(path)) {
@@ -99,22 +97,28 @@ constexpr FailureText inUse{
         InUse, "{vgs} cannot be moved to {psemu}, because it is in use by another program."};
 constexpr FailureText accessDenied{AccessDenied,
                                    "Access is denied: {vgs} cannot be moved to {psemu}."};
+constexpr FailureText reservedName{ReservedName,
+                                   "{path} is not a valid file name: Windows reserves the name "
+                                   "{reason} for a device, with any extension."};
+constexpr FailureText networkPathUnreachable{
+        NetworkPathUnreachable,
+        "The network path {part} cannot be reached: {vgs} cannot be moved to {psemu}."};
 constexpr FailureText otherFailure{Other, "{vgs} could not be moved to {psemu}: {reason}."};
 } // namespace texts
 
 struct Details
 {
-    fs::path part;
+    SystemPath part;
     std::string reason;
 };
 
-bool containsNul(const fs::path &path)
+bool containsNul(const SystemPath &path)
 {
-    return path.native().find(fs::path::value_type(0)) != fs::path::string_type::npos;
+    return path.native().find(SystemPath::value_type(0)) != SystemPath::string_type::npos;
 }
 
 // The last name in the path as typed, empty when it ends in a separator.
-std::string fileNameOf(const fs::path &path)
+std::string fileNameOf(const SystemPath &path)
 {
     std::string text = utf8FromPath(path);
     const size_t separator = text.find_last_of(separators);
@@ -128,19 +132,19 @@ std::string fileNameOf(const fs::path &path)
     return text;
 }
 
-bool endsInSeparator(const fs::path &path)
+bool endsInSeparator(const SystemPath &path)
 {
     const std::string text = utf8FromPath(path);
     return !text.empty() && separators.find(text.back()) != std::string_view::npos;
 }
 
 // The path without the quotation marks around it, or empty when it has none.
-fs::path unquoted(const fs::path &path)
+SystemPath unquoted(const SystemPath &path)
 {
     const std::string text = utf8FromPath(path);
     if (text.size() < 3 || text.front() != '"' || text.back() != '"')
         return {};
-    return pathFromUtf8(text.substr(1, text.size() - 2));
+    return systemPathFromUtf8(text.substr(1, text.size() - 2));
 }
 
 // The words for what in `name` a FAT, exFAT or NTFS volume cannot store; empty if nothing.
@@ -165,28 +169,28 @@ std::string unstorableIn(const std::string &name)
 class CardPath
 {
 public:
-    CardPath(fs::path typed, const fs::path &relativeTo, const char *box)
+    CardPath(SystemPath typed, const SystemPath &relativeTo, const char *box)
         : m_typed(std::move(typed)),
           m_used(relativeTo.empty() || m_typed.empty() ? m_typed : relativeTo / m_typed),
           m_relativeTo(relativeTo),
           m_box(box)
     { }
 
-    const fs::path &typed() const { return m_typed; }
-    const fs::path &used() const { return m_used; }
+    const SystemPath &typed() const { return m_typed; }
+    const SystemPath &used() const { return m_used; }
     const char *box() const { return m_box; }
     // `path`, a part of this one or another spelling of it, as it goes to the system.
-    fs::path used(const fs::path &path) const
+    SystemPath used(const SystemPath &path) const
     {
         return m_relativeTo.empty() ? path : m_relativeTo / path;
     }
     // The folder that the last name is in, as typed.
-    fs::path folder() const { return folderOf(m_typed); }
+    SystemPath folder() const { return folderOf(m_typed); }
 
 private:
-    fs::path m_typed;
-    fs::path m_used;
-    fs::path m_relativeTo;
+    SystemPath m_typed;
+    SystemPath m_used;
+    SystemPath m_relativeTo;
     const char *m_box;
 };
 
@@ -252,6 +256,27 @@ void requireNoWildcard(const Failures &failures)
                        {{}, std::string("\"") + name[wildcard] + '"'});
 }
 
+// A name the system keeps for a device would name the device, not a file: the conversion would
+// fail with a reason that fits the device ("already exists", "bad device type").
+void requireNoReservedName(const Failures &failures, const CardPath &path)
+{
+    const std::string device = reservedDeviceNameOf(path.used());
+    if (!device.empty())
+        throw failures(texts::reservedName, path, {{}, '"' + device + '"'});
+}
+
+// A share that cannot be reached, on the way to either path: the system's answer for it is
+// seldom about the network (Wine says the path is not there).
+std::optional<ConversionError> unreachableShare(const Failures &failures)
+{
+    for (const CardPath *path : {&failures.vgs(), &failures.psemu()}) {
+        const SystemPath share = unreachableShareOf(path->used());
+        if (!share.empty())
+            return failures(texts::networkPathUnreachable, *path, {share, {}});
+    }
+    return std::nullopt;
+}
+
 ConversionError namesAFolder(const Failures &failures, const CardPath &path)
 {
     const FailureText &text
@@ -264,7 +289,7 @@ ConversionError namesAFolder(const Failures &failures, const CardPath &path)
 std::optional<ConversionError> quoted(const Failures &failures, const CardPath &path,
                                       bool withoutThemFound)
 {
-    const fs::path without = unquoted(path.typed());
+    const SystemPath without = unquoted(path.typed());
     if (without.empty() || (namesHoldQuotes && !withoutThemFound))
         return std::nullopt;
     return failures(texts::inQuotes, path, {without, {}});
@@ -275,7 +300,7 @@ std::optional<ConversionError> quoted(const Failures &failures, const CardPath &
 bool longerThanTheVolumeTakes(const CardPath &path)
 {
     const size_t longest = longestNameIn(path.used(path.folder()));
-    return longest > 0 && pathFromUtf8(fileNameOf(path.typed())).native().size() > longest;
+    return longest > 0 && systemPathFromUtf8(fileNameOf(path.typed())).native().size() > longest;
 }
 
 // Why the VGS card path was refused, if a look at it tells.
@@ -286,7 +311,7 @@ std::optional<ConversionError> vgsFault(const Failures &failures, int error)
     if (!lookUpError)
         return std::nullopt;
     const int lookUp = errnoOf(lookUpError);
-    const fs::path without = unquoted(vgs.typed());
+    const SystemPath without = unquoted(vgs.typed());
     if (auto inQuotes = quoted(failures, vgs, !without.empty() && !lookUpEntry(vgs.used(without))))
         return inQuotes;
     if (endsInSeparator(vgs.typed()))
@@ -306,15 +331,15 @@ std::optional<ConversionError> psemuFault(const Failures &failures, int error)
     const CardPath &psemu = failures.psemu();
     if (endsInSeparator(psemu.typed()))
         return namesAFolder(failures, psemu);
-    const fs::path without = unquoted(psemu.typed());
+    const SystemPath without = unquoted(psemu.typed());
     if (auto inQuotes
         = quoted(failures, psemu,
                  !without.empty()
                          && entryKindAt(psemu.used(folderOf(without))) == EntryKind::Folder))
         return inQuotes;
     // Up from the folder the name is to go into, to the first entry that is there.
-    const fs::path folder = psemu.folder();
-    for (fs::path up = folder;; up = up.parent_path()) {
+    const SystemPath folder = psemu.folder();
+    for (SystemPath up = folder;; up = up.parent_path()) {
         const EntryKind kind = entryKindAt(psemu.used(up));
         if (kind == EntryKind::Unknown)
             return std::nullopt;
@@ -355,6 +380,8 @@ ConversionError failureFor(const std::error_code &systemError, const Failures &f
     const int error = errnoOf(systemError);
     const CardPath &vgs = failures.vgs();
     const CardPath &psemu = failures.psemu();
+    if (auto fault = unreachableShare(failures))
+        return *fault;
     // Each system says this in words of its own (EINVAL, ERROR_INVALID_PARAMETER), if at all.
     if (movesFolderIntoItself(vgs.used(), psemu.used()))
         return failures(texts::folderIntoItself, psemu);
@@ -399,7 +426,8 @@ ConversionError failureFor(const std::error_code &systemError, const Failures &f
 
 // The sentences that tell, after a rename that had to be made in steps, which step failed and
 // for what reason in the system's words, and what that left of the card.
-std::string stepText(const RenameResult &result, const fs::path &vgsPath, const fs::path &psemuPath)
+std::string stepText(const RenameResult &result, const SystemPath &vgsPath,
+                     const SystemPath &psemuPath)
 {
     std::string step;
     bool touched = false; // whether the card had a second name before the step failed
@@ -451,7 +479,8 @@ std::string stepText(const RenameResult &result, const fs::path &vgsPath, const 
 
 } // namespace
 
-void ConvertCard(const fs::path &vgsPath, const fs::path &psemuPath, const fs::path &relativeTo)
+void ConvertCard(const SystemPath &vgsPath, const SystemPath &psemuPath,
+                 const SystemPath &relativeTo)
 {
     const CardPath vgs(vgsPath, relativeTo, "VGS card path");
     const CardPath psemu(psemuPath, relativeTo, "Psemu card path");
@@ -459,6 +488,8 @@ void ConvertCard(const fs::path &vgsPath, const fs::path &psemuPath, const fs::p
     requireValidName(failures, vgs);
     requireValidName(failures, psemu);
     requireNoWildcard(failures);
+    requireNoReservedName(failures, vgs);
+    requireNoReservedName(failures, psemu);
     const RenameResult result = renameWithoutReplacing(vgs.used(), psemu.used());
     if (!result.error)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include "cards/system_path.h"
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +23,8 @@ enum class ConversionFailure {
     NameNotStorable, // the volume cannot store the Psemu card's name
     InUse, // another program holds the card open
     InQuotes, // a path in quotation marks, which are no part of the name
+    ReservedName, // a name the system keeps for a device (Windows' CON, NUL, COM1 and the like)
+    NetworkPathUnreachable, // the share a path lies on cannot be reached
 };
 
 // A failed conversion. The card is still at the VGS card path, and the Psemu card path is as
@@ -45,11 +47,11 @@ private:
 // already exists at the Psemu card path is ever replaced.
 // Throws ConversionError on failure, with a reason looked for at the paths rather than guessed
 // from the system's error alone. A Psemu card path whose file name holds a wildcard (as a file
-// dialog's pattern does) is refused before anything is asked of the system, and a folder moved
-// into itself before anything is written.
+// dialog's pattern does), and a name the system keeps for a device, are refused before anything
+// is asked of the system, and a folder moved into itself before anything is written.
 // How the rename is made, in steps where the file system cannot refuse to replace, and what an
 // interrupted one can leave: docs/conversion.md.
-void ConvertCard(const std::filesystem::path &vgsPath, const std::filesystem::path &psemuPath,
-                 const std::filesystem::path &relativeTo = {});
+void ConvertCard(const SystemPath &vgsPath, const SystemPath &psemuPath,
+                 const SystemPath &relativeTo = {});
 
 } // namespace tarvelo

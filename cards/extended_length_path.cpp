@@ -16,7 +16,7 @@ bool hasDevicePrefix(const std::wstring &path)
 
 } // namespace
 
-std::wstring extendedLengthPath(const std::filesystem::path &path)
+std::wstring extendedLengthPath(const WindowsPath &path)
 {
     const std::wstring &given = path.native();
     if (hasDevicePrefix(given))
@@ -31,7 +31,7 @@ std::wstring extendedLengthPath(const std::filesystem::path &path)
     return L"\\\\?\\" + full;
 }
 
-std::wstring systemFullPath(const std::filesystem::path &path)
+std::wstring systemFullPath(const WindowsPath &path)
 {
     const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (size == 0)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include "cards/windows_path.h"
 #include <string>
 
 namespace tarvelo {
@@ -11,10 +11,10 @@ namespace tarvelo {
 // prefix: \\?\ or, for a share, \\?\UNC\. With it the system takes the path as it is, up to
 // 32,767 characters, whatever its long-path setting. Shorter paths, and paths that already have
 // a \\?\ or \\.\ prefix, are answered unchanged.
-std::wstring extendedLengthPath(const std::filesystem::path &path);
+std::wstring extendedLengthPath(const WindowsPath &path);
 
 // The full form of `path` as the system resolves it (GetFullPathNameW): against the current
 // folder, with / as \, without . and ..; empty if it has none.
-std::wstring systemFullPath(const std::filesystem::path &path);
+std::wstring systemFullPath(const WindowsPath &path);
 
 } // namespace tarvelo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include "cards/system_path.h"
 #include <string>
 #include <system_error>
 
@@ -58,16 +58,15 @@ struct RenameResult
 // form, extended_length_path.h). After a failure the entry is still at `from`, and `to` is as
 // it was unless leftBehind says otherwise. Each platform has its own implementation file; how
 // they rename, and the fallback where one call cannot: docs/conversion.md.
-RenameResult renameWithoutReplacing(const std::filesystem::path &from,
-                                    const std::filesystem::path &to);
+RenameResult renameWithoutReplacing(const SystemPath &from, const SystemPath &to);
 
 // Answers no error when something is at `path` (a final symlink is not followed, so a dangling
 // one counts), or why the look-up failed, as RenameResult::error does.
-std::error_code lookUpEntry(const std::filesystem::path &path);
+std::error_code lookUpEntry(const SystemPath &path);
 
 // Whether `from` is a folder and `to` lies inside it (or is it): such a move can never be done.
 // Only looks, never writes.
-bool movesFolderIntoItself(const std::filesystem::path &from, const std::filesystem::path &to);
+bool movesFolderIntoItself(const SystemPath &from, const SystemPath &to);
 
 // The system's own words for an error of RenameResult, in English whatever the locale, without
 // a final full stop.

@@ -9,8 +9,6 @@
 
 namespace tarvelo {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // The errno value that says the same as a Windows error code, or the code itself where none
@@ -57,7 +55,7 @@ std::string messageText(DWORD code, DWORD language)
     ::LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
         text.pop_back();
-    return utf8FromPath(fs::path(text));
+    return utf8FromWide(text);
 }
 
 struct FileIdentity
@@ -87,7 +85,7 @@ bool identityOf(const wchar_t *path, FileIdentity &identity)
 
 } // namespace
 
-RenameResult renameWithoutReplacing(const fs::path &from, const fs::path &to)
+RenameResult renameWithoutReplacing(const WindowsPath &from, const WindowsPath &to)
 {
     // Without MOVEFILE_REPLACE_EXISTING nothing at `to` is replaced, and without
     // MOVEFILE_COPY_ALLOWED a move to another volume fails instead of copying. Paths longer than
@@ -98,14 +96,14 @@ RenameResult renameWithoutReplacing(const fs::path &from, const fs::path &to)
     return {errorFor(::GetLastError())};
 }
 
-std::error_code lookUpEntry(const fs::path &path)
+std::error_code lookUpEntry(const WindowsPath &path)
 {
     if (::GetFileAttributesW(extendedLengthPath(path).c_str()) != INVALID_FILE_ATTRIBUTES)
         return {};
     return errorFor(::GetLastError());
 }
 
-bool movesFolderIntoItself(const fs::path &from, const fs::path &to)
+bool movesFolderIntoItself(const WindowsPath &from, const WindowsPath &to)
 {
     const std::wstring folderPath = extendedLengthPath(from);
     const DWORD attributes = ::GetFileAttributesW(folderPath.c_str());

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "cards/system_path.h"
+
 #include <cstddef>
-#include <filesystem>
+#include <string>
 
 namespace tarvelo {
 
@@ -9,10 +11,11 @@ namespace tarvelo {
 // contents are read. Each platform has its own implementation file.
 
 // The folder that the last name of `path` is in, as written ("." for a bare name).
-inline std::filesystem::path folderOf(const std::filesystem::path &path)
+inline SystemPath folderOf(const SystemPath &path)
 {
-    const std::filesystem::path folder = path.parent_path();
-    return folder.empty() ? std::filesystem::path(".") : folder;
+    const SystemPath folder = path.parent_path();
+    return folder.empty() ? SystemPath(SystemPath::string_type(1, SystemPath::value_type('.')))
+                          : folder;
 }
 
 // What a path leads to, symlinks followed.
@@ -23,20 +26,29 @@ enum class EntryKind {
     Folder,
     Unknown, // the system would not say (access to a folder on the way is denied, say)
 };
-EntryKind entryKindAt(const std::filesystem::path &path);
+EntryKind entryKindAt(const SystemPath &path);
 
 // Whether `first` and `second` name one entry: the same name in the same folder, or two
 // spellings that the volume takes for one name (where it does not tell upper from lower case).
 // A second name of the same file (a hard link) is another entry. Both must exist.
-bool nameTheSameEntry(const std::filesystem::path &first, const std::filesystem::path &second);
+bool nameTheSameEntry(const SystemPath &first, const SystemPath &second);
 
 // The longest name, in the units of the system's paths (bytes on POSIX, UTF-16 units on
 // Windows), that the volume holding `folder` can store; 0 where the system does not say.
-size_t longestNameIn(const std::filesystem::path &folder);
+size_t longestNameIn(const SystemPath &folder);
 
 // Whether the system would let this process add and remove names in `folder`, as far as its
 // permissions go, so that a refusal there is about something else. False on Windows, which
 // refuses a name it cannot store before it checks access: there a denial is one.
-bool mayChangeFolder(const std::filesystem::path &folder);
+bool mayChangeFolder(const SystemPath &folder);
+
+// The device name, in UTF-8, that the system takes the last name of `path` for whatever its
+// extension (Windows' CON, NUL, COM1 and the like); empty for a file's name, and always on POSIX.
+std::string reservedDeviceNameOf(const SystemPath &path);
+
+// The network share that `path` lies on, as written, where that share cannot be reached; empty
+// for a path on no share (always on POSIX, where a share is a mounted folder) or on one that
+// answers.
+SystemPath unreachableShareOf(const SystemPath &path);
 
 } // namespace tarvelo

@@ -92,4 +92,14 @@ bool mayChangeFolder(const fs::path &folder)
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+std::string reservedDeviceNameOf(const fs::path &)
+{
+    return {};
+}
+
+fs::path unreachableShareOf(const fs::path &)
+{
+    return {};
+}
+
 } // namespace tarvelo

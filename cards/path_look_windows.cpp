@@ -1,14 +1,14 @@
-#include "cards/path_look.h"
 #include "cards/extended_length_path.h"
+#include "cards/path_look.h"
+#include "cards/utf8_path.h"
+#include "cards/windows_path.h"
 
 #include <string>
 #include <windows.h>
 
 namespace tarvelo {
 
-namespace fs = std::filesystem;
-
-EntryKind entryKindAt(const fs::path &path)
+EntryKind entryKindAt(const WindowsPath &path)
 {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES)
@@ -24,7 +24,7 @@ EntryKind entryKindAt(const fs::path &path)
     }
 }
 
-bool nameTheSameEntry(const fs::path &first, const fs::path &second)
+bool nameTheSameEntry(const WindowsPath &first, const WindowsPath &second)
 {
     // Windows takes a path by its text ("." and ".." too) and its names without regard to
     // case, so one full path, spelt either way, is one entry.
@@ -38,7 +38,7 @@ bool nameTheSameEntry(const fs::path &first, const fs::path &second)
             == CSTR_EQUAL;
 }
 
-size_t longestNameIn(const fs::path &folder)
+size_t longestNameIn(const WindowsPath &folder)
 {
     const std::wstring full = systemFullPath(folder);
     std::wstring root(full.size() + 2, L'\0');
@@ -50,10 +50,47 @@ size_t longestNameIn(const fs::path &folder)
     return longest;
 }
 
-bool mayChangeFolder(const fs::path &)
+bool mayChangeFolder(const WindowsPath &)
 {
     // Windows refuses a name it cannot store before it asks for access, so a denial is one.
     return false;
+}
+
+std::string reservedDeviceNameOf(const WindowsPath &path)
+{
+    return utf8FromWide(reservedDeviceName(path.native()));
+}
+
+WindowsPath unreachableShareOf(const WindowsPath &path)
+{
+    const std::wstring share = shareOf(path.native());
+    if (share.empty() || ::GetFileAttributesW((share + L"\\").c_str()) != INVALID_FILE_ATTRIBUTES)
+        return {};
+    switch (::GetLastError()) {
+    // Wine answers a share it does not serve as a path that is not there, or where it serves
+    // none at all, as a device of the wrong type.
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_BAD_DEV_TYPE:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_NETWORK_BUSY:
+    case ERROR_CONNECTION_REFUSED:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_HOST_UNREACHABLE:
+    case ERROR_REM_NOT_LIST:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_BAD_NET_RESP:
+    case ERROR_NO_NET_OR_BAD_PATH:
+    case ERROR_NO_NETWORK:
+    case ERROR_SEM_TIMEOUT:
+        return share;
+    default:
+        // Access denied, or a logon refused: the share answers.
+        return {};
+    }
 }
 
 } // namespace tarvelo

@@ -28,7 +28,12 @@ constexpr OptionDescription options[] = {
         {Option::Version, "v", "version", "Shows the version and exits."},
 };
 
+// The names Windows programs are asked for help by besides the options' own; the slash ones
+// are read in any case. Help lists the customary one with the option's names, the others after
+// the option's text.
 constexpr std::string_view slashQuestionMark = "/?";
+constexpr std::string_view windowsHelpNames[] = {slashQuestionMark, "-?", "/h", "/help"};
+constexpr std::string_view otherWindowsHelpNames = " So do -?, /h and /help.";
 
 // Follows the one-line description.
 constexpr std::string_view explanation
@@ -53,9 +58,27 @@ std::string namesOf(const OptionDescription &option, const CommandLinePlatform &
 {
     std::string names = "-";
     names.append(option.shortName).append(", --").append(option.longName);
-    if (option.option == Option::Help && platform.slashQuestionMarkAsksForHelp)
+    if (option.option == Option::Help && platform.windowsHelpNames)
         names.append(", ").append(slashQuestionMark);
     return names;
+}
+
+// What an option does, as help says it.
+std::string textOf(const OptionDescription &option, const CommandLinePlatform &platform)
+{
+    std::string text(option.text);
+    if (option.option == Option::Help && platform.windowsHelpNames)
+        text.append(otherWindowsHelpNames);
+    return text;
+}
+
+bool isWindowsHelpName(const std::string &argument)
+{
+    std::string lower = argument;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return std::find(std::begin(windowsHelpNames), std::end(windowsHelpNames), lower)
+            != std::end(windowsHelpNames);
 }
 
 // `text` broken between words into lines of at most `width` columns, each ending in "\n".
@@ -129,14 +152,15 @@ struct Arguments
 };
 
 // An option's name, without its dashes, ends at the first "=", where its value would begin.
-void takeOption(const std::string &argument, std::size_t dashes, Arguments &found)
+void takeOption(const std::string &argument, std::size_t dashes, bool namedWithDashes,
+                Arguments &found)
 {
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(
             dashes, equals == std::string::npos ? std::string::npos : equals - dashes);
     const OptionDescription *option = optionNamed(name);
     if (!option) {
-        found.unknownOptions.push_back(name);
+        found.unknownOptions.push_back(namedWithDashes ? argument.substr(0, equals) : name);
         return;
     }
     if (equals != std::string::npos) {
@@ -156,11 +180,11 @@ Arguments argumentsIn(const std::vector<std::string> &arguments,
         const std::string &argument = arguments[i];
         if (!optionsEnded && argument == "--")
             optionsEnded = true;
-        else if (!optionsEnded && argument.size() > 1 && argument.front() == '-')
-            takeOption(argument, argument[1] == '-' ? 2 : 1, found);
-        else if (!optionsEnded && platform.slashQuestionMarkAsksForHelp
-                 && argument == slashQuestionMark)
+        else if (!optionsEnded && platform.windowsHelpNames && isWindowsHelpName(argument))
             found.help = true;
+        else if (!optionsEnded && argument.size() > 1 && argument.front() == '-')
+            takeOption(argument, argument[1] == '-' ? 2 : 1, platform.unknownOptionsWithDashes,
+                       found);
         else
             found.files.push_back(i); // a lone "-" too, as a file of that name
     }
@@ -212,7 +236,7 @@ std::string commandLineHelp(const CommandLinePlatform &platform)
     std::string help = "Usage: " + std::string(programName) + " [options] [" + std::string(fileName)
             + "]\n" + programDescription + "\n\n" + std::string(explanation) + "\n\nOptions:\n";
     for (const OptionDescription &option : options)
-        help += row(namesOf(option, platform), option.text);
+        help += row(namesOf(option, platform), textOf(option, platform));
     help += "\nArguments:\n" + row(std::string(fileName), fileText);
     return help + "\n" + exitStatusText(platform);
 }

@@ -11,13 +11,17 @@ namespace tarvelo {
 // Where the programs' command lines differ.
 struct CommandLinePlatform
 {
-    // "/?" asks for help as well, as is customary on Windows; elsewhere it names a file.
-    bool slashQuestionMarkAsksForHelp;
+    // "/?", "/h", "/help" (in any case) and "-?" ask for help as well, as is customary on
+    // Windows; elsewhere the first three name files, and "-?" is an unknown option.
+    bool windowsHelpNames;
     // The program ends with status 2 when no display can be reached: help says so.
     bool needsADisplay;
+    // An unknown option is named as it was typed, its dashes with it ("--bogus"); otherwise by
+    // its name alone ("bogus").
+    bool unknownOptionsWithDashes;
 };
-inline constexpr CommandLinePlatform linuxCommandLine{false, true};
-inline constexpr CommandLinePlatform windowsCommandLine{true, false};
+inline constexpr CommandLinePlatform linuxCommandLine{false, true, false};
+inline constexpr CommandLinePlatform windowsCommandLine{true, false, true};
 
 // What the command line asks for: to end at once with a status and a text to print (--help,
 // --version, a wrong command line), or to show the window, with a VGS card to start with.

@@ -1,8 +1,8 @@
 #include "windows/command_line.h"
 
 #include "cards/extended_length_path.h"
+#include "cards/utf8_path.h"
 #include "windows/system_function.h"
-#include "windows/wide_text.h"
 
 #include <windows.h>
 
@@ -18,6 +18,9 @@ CommandLine parseCommandLine(const std::vector<std::wstring> &arguments,
 
 std::wstring fullPathOf(const std::wstring &path)
 {
+    // The system takes a \\?\ path exactly as written, ".." included.
+    if (path.starts_with(L"\\\\?\\"))
+        return path;
     const std::wstring full = systemFullPath(path);
     return full.empty() ? path : full;
 }

@@ -1,9 +1,9 @@
 #include "windows/command_line_answer.h"
 
 #include "cards/no_replace_rename.h"
+#include "cards/utf8_path.h"
 #include "form/exit_status.h"
 #include "form/window_form.h"
-#include "windows/wide_text.h"
 
 #include <windows.h>
 
@@ -51,14 +51,28 @@ HANDLE parentConsole()
     return console;
 }
 
+// `text` with Windows' line ends, "\r\n", as a redirection to a file is to hold them.
+std::string withWindowsLineEnds(const std::string &text)
+{
+    std::string result;
+    result.reserve(text.size() + text.size() / 32);
+    for (const char c : text) {
+        if (c == '\n')
+            result += '\r';
+        result += c;
+    }
+    return result;
+}
+
 // Writes `text` to the standard handle `which`, or where the program was handed none, to the
 // parent's console.
 Written deliver(DWORD which, const std::string &text)
 {
     if (text.empty())
         return Written::Yes;
-    const Written written = writeTo(::GetStdHandle(which), text);
-    return written == Written::NoOutput ? writeTo(parentConsole(), text) : written;
+    const std::string lines = withWindowsLineEnds(text);
+    const Written written = writeTo(::GetStdHandle(which), lines);
+    return written == Written::NoOutput ? writeTo(parentConsole(), lines) : written;
 }
 
 } // namespace

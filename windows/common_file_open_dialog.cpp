@@ -1,8 +1,9 @@
 #include "windows/common_file_open_dialog.h"
 
+#include "cards/extended_length_path.h"
+#include "cards/utf8_path.h"
 #include "windows/current_folder.h"
 #include "windows/system_function.h"
-#include "windows/wide_text.h"
 
 #include <commdlg.h>
 
@@ -97,9 +98,12 @@ void CommonFileOpenDialog::showOpen()
     const DWORD error = chosen ? 0 : commDlgExtendedError();
     restoreCurrentFolder(folder);
     if (chosen) {
-        // Not every implementation adds the default extension to a typed name itself.
-        m_fileName = wideFromUtf8(
-                withDefaultExtension(utf8FromWide(file.data()), utf8FromWide(m_defaultExt)));
+        m_fileName = file.data();
+        // The default extension is for a typed name, and not every implementation adds it
+        // itself. A file that is there, as one picked from the listing is, keeps its name.
+        if (::GetFileAttributesW(extendedLengthPath(m_fileName).c_str()) == INVALID_FILE_ATTRIBUTES)
+            m_fileName = wideFromUtf8(
+                    withDefaultExtension(utf8FromWide(m_fileName), utf8FromWide(m_defaultExt)));
         return;
     }
     if (error) {

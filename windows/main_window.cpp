@@ -2,19 +2,18 @@
 
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
+#include "cards/utf8_path.h"
 #include "form/twips.h"
 #include "form/window_form.h"
 #include "windows/current_folder.h"
 #include "windows/dropped_file.h"
 #include "windows/error_presenter.h"
 #include "windows/resource_ids.h"
-#include "windows/wide_text.h"
 
 #include <commctrl.h>
 
 #include <chrono>
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -429,8 +428,8 @@ void MainWindow::command3Click()
     if (m_doubleClick.ignores(pressed))
         return;
     // The boxes' UTF-16 texts are the paths' native form: they go to the rename unchanged.
-    const std::filesystem::path vgsPath(windowText(::GetDlgItem(m_window, text2Id)));
-    const std::filesystem::path psemuPath(windowText(::GetDlgItem(m_window, text1Id)));
+    const SystemPath vgsPath(windowText(::GetDlgItem(m_window, text2Id)));
+    const SystemPath psemuPath(windowText(::GetDlgItem(m_window, text1Id)));
     ConvertCard(vgsPath, psemuPath, m_startFolder);
     m_doubleClick.converted(pressed);
 }

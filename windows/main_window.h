@@ -1,13 +1,13 @@
 #pragma once
 
 #include "cards/double_click_filter.h"
+#include "cards/system_path.h"
 #include "form/error_rule.h"
 #include "form/window_form.h"
 #include "windows/accessible_names.h"
 
 #include <array>
 #include <cstddef>
-#include <filesystem>
 #include <string>
 
 #include <windows.h>
@@ -71,7 +71,7 @@ private:
     std::wstring m_vgsCardPath;
     // Relative card paths point into the folder the program started in, by its path: the
     // file-open dialog may change the current folder, and the folder may be deleted.
-    std::filesystem::path m_startFolder;
+    SystemPath m_startFolder;
     DoubleClickFilter m_doubleClick;
     AccessibleNames m_accessibleNames;
 };

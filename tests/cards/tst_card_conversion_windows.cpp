@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <windows.h>
 
 using namespace tarvelo;
@@ -166,4 +167,93 @@ TEST_CASE("the system's words for a code without an errno value")
         CHECK(text.find("system error") == std::string::npos);
         CHECK(text.find_last_of(".\r\n ") != text.size() - 1);
     }
+}
+
+// A name the system keeps for a device is refused before the system is asked: the same answer
+// whether or not the VGS card is there, and nothing is touched.
+TEST_CASE("names the system keeps for devices are refused before the system is asked")
+{
+    const TemporaryFolder temporary;
+    REQUIRE(temporary.isValid());
+    const fs::path card = temporary.path() / L"card.mem";
+    const struct
+    {
+        std::wstring vgs;
+        std::wstring psemu;
+        std::string atFault;
+        std::string device;
+    } cases[] = {
+            {card.native(), L"com1.mcr", "com1.mcr", "com1"},
+            {card.native(), (temporary.path() / L"AUX.mcr").native(),
+             utf8FromPath(temporary.path() / L"AUX.mcr"), "AUX"},
+            {card.native(), L"CON", "CON", "CON"},
+            {card.native(), L"NUL.mcr", "NUL.mcr", "NUL"},
+            {card.native(), L"lpt\u00b3 .mcr", "lpt\xc2\xb3 .mcr", "lpt\xc2\xb3"},
+            {L"prn.mem", (temporary.path() / L"card.mcr").native(), "prn.mem", "prn"},
+    };
+    for (const bool cardThere : {false, true}) {
+        if (cardThere)
+            makeCard(temporary.path());
+        for (const auto &c : cases) {
+            CAPTURE(c.atFault);
+            CAPTURE(cardThere);
+            const auto error = tryConvert(c.vgs, c.psemu);
+            REQUIRE_MESSAGE(error, "the conversion succeeded");
+            CHECK(error->failure() == ConversionFailure::ReservedName);
+            CHECK(std::string(error->what())
+                  == '"' + c.atFault + "\" is not a valid file name: Windows reserves the name \""
+                          + c.device + "\" for a device, with any extension.");
+            CHECK((entryAt(card) == "nothing") == !cardThere);
+        }
+    }
+    CHECK(readFile(card) == cardBytes);
+}
+
+// Share and device paths are absolute: they are never taken from the start folder.
+TEST_CASE("\\\\?\\ and \\\\.\\ paths are not taken from the start folder")
+{
+    const TemporaryFolder temporary;
+    REQUIRE(temporary.isValid());
+    const TemporaryFolder start;
+    REQUIRE(start.isValid());
+    makeCard(temporary.path());
+    const std::wstring folder = fs::absolute(temporary.path()).native();
+    const fs::path verbatim = L"\\\\?\\" + folder + L"\\card.mem";
+    const fs::path device = L"\\\\.\\" + folder + L"\\moved.mcr";
+
+    try {
+        ConvertCard(verbatim, device, start.path());
+        ConvertCard(device, L"\\\\?\\" + folder + L"\\card.mcr", start.path());
+    } catch (const ConversionError &error) {
+        FAIL(error.what());
+    }
+    CHECK(entryAt(temporary.path() / L"card.mem") == "nothing");
+    CHECK(entryAt(temporary.path() / L"moved.mcr") == "nothing");
+    CHECK(readFile(temporary.path() / L"card.mcr") == cardBytes);
+}
+
+// Wine answers a share it does not serve as a path that is not there, Windows with a network
+// error: either way the share is named, and the card stays.
+TEST_CASE("a share that cannot be reached is named")
+{
+    const TemporaryFolder temporary;
+    REQUIRE(temporary.isValid());
+    makeCard(temporary.path());
+    const fs::path card = temporary.path() / L"card.mem";
+    const std::wstring share = L"\\\\tarvelo-no-such-server\\cards";
+    const std::wstring verbatimShare = L"\\\\?\\UNC\\tarvelo-no-such-server\\cards";
+    const std::tuple<std::wstring, std::wstring, std::wstring> cases[] = {
+            {card.native(), share + L"\\x\\card.mcr", share},
+            {verbatimShare + L"\\card.mem", card.native(), verbatimShare},
+    };
+    for (const auto &[vgs, psemu, shown] : cases) {
+        const auto error = tryConvert(vgs, psemu);
+        REQUIRE_MESSAGE(error, "the conversion succeeded");
+        CHECK(error->failure() == ConversionFailure::NetworkPathUnreachable);
+        CHECK(std::string(error->what())
+              == "The network path \"" + utf8FromWide(shown) + "\" cannot be reached: \""
+                      + utf8FromWide(vgs) + "\" cannot be moved to \"" + utf8FromWide(psemu)
+                      + "\".");
+    }
+    CHECK(readFile(card) == cardBytes);
 }

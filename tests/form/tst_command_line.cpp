@@ -38,7 +38,7 @@ const std::string linuxHelp = helpStart
           "version cannot be written (\"tarvelo: write error: ...\" on standard error).\n";
 
 const std::string windowsHelp = helpStart
-        + "  -h, --help, /?  Shows this help and exits.\n"
+        + "  -h, --help, /?  Shows this help and exits. So do -?, /h and /help.\n"
           "  -v, --version   Shows the version and exits.\n"
           "\n"
           "Arguments:\n"
@@ -79,19 +79,31 @@ TEST_CASE("argument vectors answer with a status and a text, or name the card to
         {Both, {"./tarvelo", "-v"}, 0, "tarvelo 1.00\n", "", noCard},
         {Both, {"tarvelo", "a.mem", "b.mem", "-v"}, 0, "tarvelo 1.00\n", "", noCard},
 
-        {Both, {"tarvelo", "--bogus"}, 2, "", "tarvelo: Unknown option 'bogus'.\n" + hint, noCard},
-        {Both, {"tarvelo", "--bogus=3"}, 2, "", "tarvelo: Unknown option 'bogus'.\n" + hint, noCard},
-        {Both, {"tarvelo", "--carte-mémoire"}, 2, "",
+        // Linux names an unknown option without its dashes, Windows as it was typed.
+        {LinuxOnly, {"tarvelo", "--bogus"}, 2, "", "tarvelo: Unknown option 'bogus'.\n" + hint, noCard},
+        {LinuxOnly, {"tarvelo", "--bogus=3"}, 2, "", "tarvelo: Unknown option 'bogus'.\n" + hint, noCard},
+        {LinuxOnly, {"tarvelo", "--carte-mémoire"}, 2, "",
          "tarvelo: Unknown option 'carte-mémoire'.\n" + hint, noCard},
-        {Both, {"tarvelo", "--help", "-x"}, 2, "", "tarvelo: Unknown option 'x'.\n" + hint, noCard},
+        {LinuxOnly, {"tarvelo", "--help", "-x"}, 2, "", "tarvelo: Unknown option 'x'.\n" + hint, noCard},
         // A toolkit's option is not read, nor letters taken one by one.
-        {Both, {"tarvelo", "-platform", "offscreen"}, 2, "",
+        {LinuxOnly, {"tarvelo", "-platform", "offscreen"}, 2, "",
          "tarvelo: Unknown option 'platform'.\n" + hint, noCard},
-        {Both, {"tarvelo", "-hv"}, 2, "", "tarvelo: Unknown option 'hv'.\n" + hint, noCard},
-        {Both, {"tarvelo", "---x"}, 2, "", "tarvelo: Unknown option '-x'.\n" + hint, noCard},
-        {Both, {"tarvelo", "--=x"}, 2, "", "tarvelo: Unknown option ''.\n" + hint, noCard},
-        {Both, {"tarvelo", "-a", "--b", "card.mem"}, 2, "",
+        {LinuxOnly, {"tarvelo", "-hv"}, 2, "", "tarvelo: Unknown option 'hv'.\n" + hint, noCard},
+        {LinuxOnly, {"tarvelo", "---x"}, 2, "", "tarvelo: Unknown option '-x'.\n" + hint, noCard},
+        {LinuxOnly, {"tarvelo", "--=x"}, 2, "", "tarvelo: Unknown option ''.\n" + hint, noCard},
+        {LinuxOnly, {"tarvelo", "-a", "--b", "card.mem"}, 2, "",
          "tarvelo: Unknown options: a, b.\n" + hint, noCard},
+        {LinuxOnly, {"tarvelo", "-?"}, 2, "", "tarvelo: Unknown option '?'.\n" + hint, noCard},
+        {WindowsOnly, {"tarvelo.exe", "--bogus"}, 2, "",
+         "tarvelo: Unknown option '--bogus'.\n" + hint, noCard},
+        {WindowsOnly, {"tarvelo.exe", "--bogus=3"}, 2, "",
+         "tarvelo: Unknown option '--bogus'.\n" + hint, noCard},
+        {WindowsOnly, {"tarvelo.exe", "--help", "-x"}, 2, "",
+         "tarvelo: Unknown option '-x'.\n" + hint, noCard},
+        {WindowsOnly, {"tarvelo.exe", "---x"}, 2, "", "tarvelo: Unknown option '---x'.\n" + hint, noCard},
+        {WindowsOnly, {"tarvelo.exe", "--=x"}, 2, "", "tarvelo: Unknown option '--'.\n" + hint, noCard},
+        {WindowsOnly, {"tarvelo.exe", "-a", "--b", "card.mem"}, 2, "",
+         "tarvelo: Unknown options: -a, --b.\n" + hint, noCard},
         {Both, {"tarvelo", "--version=2"}, 2, "",
          "tarvelo: Unexpected value after '--version'.\n" + hint, noCard},
         {Both, {"tarvelo", "-h="}, 2, "", "tarvelo: Unexpected value after '-h'.\n" + hint, noCard},
@@ -112,11 +124,19 @@ TEST_CASE("argument vectors answer with a status and a text, or name the card to
          "tarvelo: only one card file can be given, not 2.\n" + hint, noCard},
         {Both, {"tarvelo", "-"}, window, "", "", "-"},
 
-        // "/?" asks for help on Windows only; elsewhere it is a file's name.
+        // "/?", "/h", "/help" and "-?" ask for help on Windows only; elsewhere the slash ones
+        // are files' names.
         {WindowsOnly, {"tarvelo.exe", "/?"}, 0, "help", "", noCard},
+        {WindowsOnly, {"tarvelo.exe", "-?"}, 0, "help", "", noCard},
+        {WindowsOnly, {"tarvelo.exe", "/h"}, 0, "help", "", noCard},
+        {WindowsOnly, {"tarvelo.exe", "/HELP"}, 0, "help", "", noCard},
+        {WindowsOnly, {"tarvelo.exe", "card.mem", "/Help"}, 0, "help", "", noCard},
         {WindowsOnly, {"tarvelo.exe", "a.mem", "b.mem", "/?"}, 0, "help", "", noCard},
         {WindowsOnly, {"tarvelo.exe", "--", "/?"}, window, "", "", "/?"},
+        {WindowsOnly, {"tarvelo.exe", "--", "/help"}, window, "", "", "/help"},
+        {WindowsOnly, {"tarvelo.exe", "/hel"}, window, "", "", "/hel"},
         {LinuxOnly, {"tarvelo", "/?"}, window, "", "", "/?"},
+        {LinuxOnly, {"tarvelo", "/help"}, window, "", "", "/help"},
         {LinuxOnly, {"tarvelo", "a.mem", "/?"}, 2, "",
          "tarvelo: only one card file can be given, not 2.\n" + hint, noCard},
     };
@@ -130,8 +150,7 @@ TEST_CASE("argument vectors answer with a status and a text, or name the card to
     for (const Platform &platform : {Platform{linuxCommandLine, "Linux", linuxHelp},
                                      Platform{windowsCommandLine, "Windows", windowsHelp}}) {
         for (const Case &c : cases) {
-            if (c.platforms
-                == (platform.commandLine.slashQuestionMarkAsksForHelp ? LinuxOnly : WindowsOnly))
+            if (c.platforms == (platform.commandLine.windowsHelpNames ? LinuxOnly : WindowsOnly))
                 continue;
             std::string shown;
             for (const std::string &argument : c.arguments)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Each "?" opens the file-open dialog, modal to the window, with its card kind's title, one
 # file-type entry and name, and writes only its own box: a name typed without an extension
-# gets ".mem" for the VGS card and nothing for the Psemu card, and a cancel writes the pattern
-# the dialog was given. Browsing into another folder leaves relative card paths where they were.
+# gets ".mem" for the VGS card and nothing for the Psemu card, a file that is there keeps its
+# name, and a cancel writes the pattern the dialog was given. Browsing into another folder
+# leaves relative card paths where they were.
 source "$(dirname "$0")/lane.sh"
 
 vgs_dialog='dialog "Find File..." owned-by-main
@@ -40,6 +41,12 @@ open_dialog "$COMMAND2" "$psemu_dialog"
 probe dialog-open newcard
 box_holds "$TEXT1" "$here\\newcard"
 box_holds "$TEXT2" "$here\\newcard.mem"
+
+# A file that is there keeps its name: the default extension is for a name no file has.
+echo card >"$SCRATCH/noext"
+open_dialog "$COMMAND1" "$vgs_dialog"
+probe dialog-open noext
+box_holds "$TEXT2" "$here\\noext"
 
 open_dialog "$COMMAND1" "$vgs_dialog"
 probe dialog-cancel

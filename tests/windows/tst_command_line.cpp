@@ -51,13 +51,19 @@ TEST_CASE("the card's path is its argument in UTF-16, made absolute as the syste
             {L"..\\cards\\x\\..\\card.mem", L"C:\\cards\\card.mem"},
             {L"C:/cards/./card.mem", L"C:\\cards\\card.mem"},
             {L"\\cards\\card.mem", L"C:\\cards\\card.mem"},
-            // A leading "/" is a path on Windows, not an option ("/?" alone is the customary help),
-            // but Wine takes it for a Unix path on Z:, so no row for it.
+            // A leading "/" is a path on Windows, not an option (but for the customary "/?", "/h"
+            // and "/help"), but Wine takes it for a Unix path on Z:, so no row for it.
             {L"D:\\Cards\\Carte m\u00e9moire n\u00b0 1 \u2605.mem",
              L"D:\\Cards\\Carte m\u00e9moire n\u00b0 1 \u2605.mem"},
             // A lone surrogate has no UTF-8 form; the path keeps it.
             {L"carte \xd800.mem", L"C:\\windows\\carte \xd800.mem"},
             {L"-", L"C:\\windows\\-"},
+            // Absolute by the system's rules: a share's "." and ".." go as the system takes
+            // them, and a \\?\ path, which the system takes as written, is kept as it is.
+            {L"\\\\nas\\cards\\x\\..\\card.mem", L"\\\\nas\\cards\\card.mem"},
+            {L"\\\\?\\C:\\cards\\x\\..\\card.mem", L"\\\\?\\C:\\cards\\x\\..\\card.mem"},
+            {L"\\\\?\\UNC\\nas\\cards\\.\\card.mem", L"\\\\?\\UNC\\nas\\cards\\.\\card.mem"},
+            {L"\\\\.\\C:\\cards\\card.mem", L"\\\\.\\C:\\cards\\card.mem"},
     };
     const InFolder folder(L"C:\\windows");
     for (const Case &c : cases) {
@@ -71,14 +77,14 @@ TEST_CASE("the card's path is its argument in UTF-16, made absolute as the syste
     CHECK((afterDashes.vgsCardPath == L"C:\\windows\\-card.mem"));
     const CommandLine help = parseCommandLine({L"tarvelo.exe", L"/?"}, fullPathOf);
     CHECK(help.exitStatus == 0);
-    CHECK(help.standardOutput.find("  -h, --help, /?  Shows this help and exits.\n")
+    CHECK(help.standardOutput.find("  -h, --help, /?  Shows this help and exits.")
           != std::string::npos);
-    // An option's name reaches the message in UTF-8, whatever the code page.
+    // An option's name reaches the message in UTF-8, whatever the code page, with its dashes.
     const CommandLine unknown
             = parseCommandLine({L"tarvelo.exe", L"--carte-m\u00e9moire"}, fullPathOf);
     CHECK(unknown.exitStatus == 2);
     CHECK(unknown.standardError
-          == "tarvelo: Unknown option 'carte-m\xc3\xa9moire'.\n"
+          == "tarvelo: Unknown option '--carte-m\xc3\xa9moire'.\n"
              "Try 'tarvelo --help' for more information.\n");
 }
 
