@@ -5,6 +5,18 @@
 find_program(TARVELO_WIXL wixl REQUIRED DOC "wixl, the MSI builder of msitools")
 find_program(TARVELO_MSIBUILD msibuild REQUIRED DOC "msibuild, the MSI table editor of msitools")
 
+# Windows Installer compares only the first three numbers of a product version: an MSI that
+# differs from another only in the fourth would install beside it as a second product. So the
+# fourth is always 0, and the others stay within what a product version can hold.
+if(PROJECT_VERSION_TWEAK AND NOT PROJECT_VERSION_TWEAK EQUAL 0)
+    message(FATAL_ERROR "Version ${PROJECT_VERSION}: the MSI needs 0 as the fourth number, "
+        "which Windows Installer ignores; count the release in the first three")
+endif()
+if(PROJECT_VERSION_MAJOR GREATER 255 OR PROJECT_VERSION_MINOR GREATER 255
+        OR PROJECT_VERSION_PATCH GREATER 65535)
+    message(FATAL_ERROR "Version ${PROJECT_VERSION}: an MSI's version holds at most 255.255.65535")
+endif()
+
 set(package_name tarvelo-${PROJECT_VERSION}-windows-x64)
 set(TARVELO_ZIP ${CMAKE_BINARY_DIR}/${package_name}.zip)
 set(TARVELO_MSI ${CMAKE_BINARY_DIR}/${package_name}.msi)
@@ -23,28 +35,40 @@ set(documents ${readme})
 set(TARVELO_LICENSE_COMPONENT "")
 set(TARVELO_LICENSE_COMPONENT_REF "")
 if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-    list(APPEND documents ${PROJECT_SOURCE_DIR}/LICENSE)
+    # Named .txt, so that a double-click opens it.
+    set(license ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt)
+    configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${license} COPYONLY)
+    list(APPEND documents ${license})
     set(TARVELO_LICENSE_COMPONENT
 "          <Component Id=\"License\" Guid=\"A73FF138-4816-47CD-8F55-852915F0FAA5\" Win64=\"yes\">
-            <File Id=\"LicenseFile\" Name=\"LICENSE\" Source=\"LICENSE\"
+            <File Id=\"LicenseFile\" Name=\"LICENSE.txt\" Source=\"LICENSE.txt\"
                   KeyPath=\"yes\"/>
           </Component>")
     set(TARVELO_LICENSE_COMPONENT_REF "      <ComponentRef Id=\"License\"/>")
 endif()
+set(stage ${CMAKE_CURRENT_BINARY_DIR}/zip)
+set(folder ${stage}/${package_name})
+# wixl takes a source's path only relative to the folder it runs in.
+file(RELATIVE_PATH TARVELO_MSI_ICON ${folder} ${TARVELO_ICON})
 set(wxs ${CMAKE_CURRENT_BINARY_DIR}/tarvelo.wxs)
 configure_file(windows.wxs.in ${wxs} @ONLY)
 
 # What wixl 0.101 does not write, set with msibuild afterwards: the program's version and
 # language in the File table, which let a repair or an upgrade tell an older program from a
 # newer one, and ARPINSTALLLOCATION, the folder Add/Remove Programs shows (wixl drops the
-# custom action's type and place in the sequence), set once the folders are resolved.
+# custom action's type and place in the sequence), set once the folders are resolved; and the
+# install folder of an earlier install, found by AppSearch, set as INSTALLDIR before the folders
+# are resolved unless the command line gives one.
+set(remembered_folder
+    "'UseRememberedInstallDir', 'REMEMBEREDINSTALLDIR AND NOT INSTALLDIR', 990")
 set(msi_queries
     -q "UPDATE `File` SET `Version` = '${PROJECT_VERSION}', `Language` = '1033' WHERE `File` = 'TarveloExe'"
     -q "INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('SetInstallLocation', 51, 'ARPINSTALLLOCATION', '[INSTALLDIR]')"
-    -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('SetInstallLocation', 1001)")
+    -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('SetInstallLocation', 1001)"
+    -q "INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('UseRememberedInstallDir', 51, 'INSTALLDIR', '[REMEMBEREDINSTALLDIR]')"
+    -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES (${remembered_folder})"
+    -q "INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES (${remembered_folder})")
 
-set(stage ${CMAKE_CURRENT_BINARY_DIR}/zip)
-set(folder ${stage}/${package_name})
 # Both are made from one folder holding the files as they are shipped; wixl takes the installer's
 # sources from the folder it runs in.
 add_custom_command(OUTPUT ${TARVELO_ZIP} ${TARVELO_MSI}
@@ -56,7 +80,9 @@ add_custom_command(OUTPUT ${TARVELO_ZIP} ${TARVELO_MSI}
     COMMAND ${CMAKE_COMMAND} -E chdir ${folder}
         ${TARVELO_WIXL} --arch x64 --output ${TARVELO_MSI} ${wxs}
     COMMAND ${TARVELO_MSIBUILD} ${TARVELO_MSI} ${msi_queries}
-    DEPENDS tarvelo ${wxs} ${documents}
+    COMMAND ${CMAKE_COMMAND} -DMSIBUILD=${TARVELO_MSIBUILD} -DMSI=${TARVELO_MSI} -DFOLDER=${folder}
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/msi_size.cmake
+    DEPENDS tarvelo ${wxs} ${documents} ${TARVELO_ICON} msi_size.cmake
     COMMENT "Packing ${package_name}.zip and .msi"
     VERBATIM)
 add_custom_target(package-windows ALL DEPENDS ${TARVELO_ZIP} ${TARVELO_MSI})

@@ -2,7 +2,8 @@
 # tarvelo.exe stands alone: it imports only DLLs that come with Windows, and of those only what
 # the window needs to show. It carries the version resource with the project's version,
 # description, company and copyright, its icon at 16, 32, 48 and 256 pixels in 32-bit colour, a
-# manifest that takes long paths, and the PE header's mark for Remote Desktop sessions.
+# manifest that takes long paths, and the PE header's mark for Remote Desktop sessions and its
+# sections aligned in the file as in memory, one page each.
 # Usage: executable.sh TARVELO_EXE SESSION PROBE_EXE VERSION DESCRIPTION COMPANY COPYRIGHT
 source "$(dirname "$0")/lane.sh"
 version=$4 description=$5 company=$6 copyright=$7
@@ -38,4 +39,6 @@ manifest=$(probe manifest "$(winepath -w "$TARVELO")" | tr -d '\r\n ')
     || fail "the manifest does not declare the program aware of long paths"
 [[ $(x86_64-w64-mingw32-objdump -p "$TARVELO") == *$'\n'*TERMINAL_SERVICE_AWARE* ]] \
     || fail "the PE header does not mark the program aware of Remote Desktop sessions (--tsaware)"
+[[ $(x86_64-w64-mingw32-objdump -p "$TARVELO") == *$'\n'FileAlignment*00001000$'\n'* ]] \
+    || fail "the sections are not page-aligned in the file (--file-alignment=4096)"
 echo "PASS: tarvelo.exe needs only ${imports//$'\n'/ } and carries version $short"

@@ -25,6 +25,8 @@
 //   probe accessible-names  each control's accessible name, as a screen reader asks for it
 //   probe run EXE ARG...    runs EXE with no standard handles and no console, as a shortcut
 //                           starts it, and ends with its exit status
+//   probe keep-desktop      holds a hidden window until it is ended, which keeps Wine's desktop
+//                           up; prints "ready" once the window is there
 #include "cards/utf8_path.h"
 
 #include <windows.h>
@@ -521,6 +523,20 @@ int runWithoutHandles(int count, wchar_t **arguments)
     return int(status);
 }
 
+// Wine takes its desktop down when the last window is gone, and bringing it up again waits for
+// a service that never answers (some 10 seconds); one window that is never shown keeps it up.
+[[noreturn]] void keepDesktop()
+{
+    if (!::CreateWindowExW(0, L"STATIC", L"keep-desktop", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                           nullptr, nullptr))
+        fail("cannot make a window");
+    print("ready");
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0)
+        ::DispatchMessageW(&message);
+    std::exit(0);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -576,6 +592,8 @@ int wmain(int argc, wchar_t **argv)
         printAccessibleNames();
     else if (command == "run" && argc > 2)
         return runWithoutHandles(argc - 2, argv + 2);
+    else if (command == "keep-desktop")
+        keepDesktop();
     else if (command == "nothing-but-main")
         return onlyMainWindowVisible() ? 0 : 1;
     else

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The Windows lane's shared session, made once for all its tests: an X server with openbox and a
-# Wine prefix with a running Wine server, all in FOLDER, which `stop` removes again. The tests
-# read FOLDER/env.
-# Usage: session.sh start|stop FOLDER
+# Wine prefix with a running Wine server and desktop, all in FOLDER, which `stop` removes again.
+# The tests read FOLDER/env. DPI, if given, is the screen's resolution in dots per inch.
+# Usage: session.sh start FOLDER PROBE_EXE [DPI] | session.sh stop FOLDER
 set -euo pipefail
 
 action=$1
 folder=$2
+probe=${3:-}
+dpi=${4:-}
 
 stop() {
     if [[ -f "$folder/env" ]]; then
@@ -30,7 +32,7 @@ fail() {
 }
 
 wait_for() {
-    local deadline=$((SECONDS + 15))
+    local deadline=$((SECONDS + 30))
     until "$@" >/dev/null 2>&1; do
         ((SECONDS < deadline)) || return 1
         sleep 0.1
@@ -63,6 +65,25 @@ END
     # One Wine server for the whole lane, kept until `stop`: each test starts at once.
     wineserver -p </dev/null >/dev/null 2>&1
     wineboot -i </dev/null >"$folder/wineboot.log" 2>&1 || fail "wineboot failed"
+    if [[ -n $dpi ]]; then
+        # Set before the session starts, as Windows takes a new resolution at the next sign-in.
+        # Changed under a running session, Wine 10 scales the next program's window frame but
+        # still gives its window the session's old resolution (GetDpiForWindow), so that a
+        # program sized by the documented calls keeps its old sizes; Wine 8 takes the change
+        # whole. wineboot starts the new session's services, which Wine's desktop waits for.
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+            </dev/null >/dev/null 2>&1 || fail "cannot set the resolution"
+        wineserver -k
+        wineserver -w
+        wineserver -p </dev/null >/dev/null 2>&1
+        wineboot </dev/null >>"$folder/wineboot.log" 2>&1 || fail "wineboot failed"
+    fi
+    # Wine's desktop goes when its last window does, and each start that brings it up again waits
+    # some 10 seconds for a service that never answers. A hidden window keeps it up until `stop`;
+    # made at once, while wineboot's desktop is still there, it costs no wait either.
+    wine "$probe" keep-desktop </dev/null >"$folder/desktop-ready" 2>/dev/null &
+    echo $! >>"$folder/pids"
+    wait_for grep -qx ready "$folder/desktop-ready" || fail "Wine's desktop did not come up"
 
     # Drive D: on another Linux file system than C:, for the core's test of a move between
     # volumes (Wine makes two drive letters on one file system one volume).
@@ -77,7 +98,7 @@ END
 }
 
 case $action in
-    start) start ;;
+    start) [[ -n $probe ]] || { echo "usage: $0 start FOLDER PROBE_EXE [DPI]" >&2; exit 2; }; start ;;
     stop) stop ;;
-    *) echo "usage: $0 start|stop FOLDER" >&2; exit 2 ;;
+    *) echo "usage: $0 start FOLDER PROBE_EXE [DPI] | $0 stop FOLDER" >&2; exit 2 ;;
 esac

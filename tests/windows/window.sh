@@ -35,13 +35,9 @@ esac
 expected=$(awk -F'|' -v column="$column" '{ line = $1 " " $column; if ($4 != "") line = line " " $4; print line }' <<<"$table")
 
 if ((dpi != 96)); then
-    # The resolution is that of a Wine session of the test's own, set before the session
-    # starts, as Windows takes a new one at the next sign-in. Changed under a running session,
-    # Wine 10 scales the next program's window frame but still gives its window the session's
-    # old resolution (GetDpiForWindow), so that a program sized by the documented calls keeps
-    # its old sizes; Wine 8 takes the change whole.
+    # The resolution is that of a Wine session of the test's own (see session.sh).
     session=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-wine-${dpi}dpi.XXXXXX")
-    bash "$here/session.sh" start "$session" >/dev/null || { rm -rf "$session"; exit 1; }
+    bash "$here/session.sh" start "$session" "$3" "$dpi" >/dev/null || { rm -rf "$session"; exit 1; }
     set -- "$1" "$session" "$3"
 fi
 source "$here/lane.sh"
@@ -51,11 +47,6 @@ if ((dpi != 96)); then
         cleanup
     }
     trap end_session EXIT
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null \
-        || fail "cannot set the resolution"
-    # The session starts again with the resolution in its registry.
-    wineserver -k
-    wineserver -w
 fi
 
 start_windows_tarvelo
