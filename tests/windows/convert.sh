@@ -23,7 +23,9 @@ sleep 0.5
 
 click_control_number "$COMMAND3"
 message=$(probe message)
-[[ "$message" == 'message "Tarvelo" icon'$'\n''There is no file at "card.mem".' ]] \
+# The relative path is taken in the folder the program started in, and the message says which.
+folder=$(winepath -w "$SCRATCH")
+[[ "$message" == 'message "Tarvelo" icon'$'\n''There is no file at "card.mem". "card.mem" is a relative path, taken in the folder "'"$folder"'".' ]] \
     || fail "wrong message: $message"
 [[ -e "$SCRATCH/karta ż€.mcr" ]] || fail "the failed Convert touched the Psemu card"
 probe message-ok
