@@ -94,7 +94,6 @@ MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
       m_doubleClick(
               std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval()))
 {
-    m_clock.start();
     static const bool accessibleAsWindow
             = (QAccessible::installFactory(accessibleMainWindow), true);
     Q_UNUSED(accessibleAsWindow);
@@ -230,17 +229,14 @@ void MainWindow::command2Click()
 
 void MainWindow::command3Click()
 {
-    const auto now = [this] {
-        return std::chrono::milliseconds(m_clock.elapsed());
-    };
-    if (m_doubleClick.ignores(now()))
+    // The time of the click's own input event: the clicks of a burst are as near one another
+    // as the user made them, however long the conversion before them took.
+    if (m_doubleClick.ignores(static_cast<CommandButton *>(m_controls[command3])->clickEventTime()))
         return;
     const auto vgsPath = cardPathFromText(m_text2->path());
     const auto psemuPath = cardPathFromText(m_text1->path());
     ConvertCard(vgsPath, psemuPath);
-    // Counted from the conversion's end: a second click that waited in the queue behind a slow
-    // conversion belongs to the same double-click.
-    m_doubleClick.converted(now());
+    m_doubleClick.converted();
 }
 
 void MainWindow::command4Click()

@@ -4,7 +4,6 @@
 #include "cards/double_click_filter.h"
 #include "form/window_form.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <array>
@@ -55,9 +54,8 @@ private:
     FileOpenDialog &m_dialog;
     Runtime m_runtime;
 
-    // The presses' clock, and the rule that takes the second click of a double-click on Convert
-    // after a conversion for part of the same press.
-    QElapsedTimer m_clock;
+    // The rule that takes the clicks of a burst on Convert after a conversion for part of the
+    // same press.
     DoubleClickFilter m_doubleClick;
 
     // The form's controls, in its order.

@@ -423,8 +423,8 @@ void MainWindow::command2Click()
 
 void MainWindow::command3Click()
 {
-    // The time of the click's own message: a second click of a double-click comes within the
-    // double-click time of the first however long the conversion took.
+    // The time of the click's own input message: the clicks of a burst are as near one another
+    // as the user made them, however long the conversion before them took.
     const std::chrono::milliseconds pressed(DWORD(::GetMessageTime()));
     if (m_doubleClick.ignores(pressed))
         return;
@@ -432,7 +432,7 @@ void MainWindow::command3Click()
     const std::filesystem::path vgsPath(windowText(::GetDlgItem(m_window, text2Id)));
     const std::filesystem::path psemuPath(windowText(::GetDlgItem(m_window, text1Id)));
     ConvertCard(vgsPath, psemuPath, m_startFolder);
-    m_doubleClick.converted(pressed);
+    m_doubleClick.converted();
 }
 
 void MainWindow::command4Click()

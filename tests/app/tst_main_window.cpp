@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -67,6 +68,19 @@ int exitStatusOf(const std::function<void()> &action)
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(-1); });
     });
     return QApplication::exec();
+}
+
+// A click of the left button on `button`, its press and release stamped `time`.
+void clickAt(QWidget *button, quint64 time)
+{
+    const QPointF at = QRectF(button->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(button, &event);
+    }
 }
 
 } // namespace
@@ -434,24 +448,27 @@ private slots:
         QCOMPARE(child<QLineEdit>("Text2")->text(), folder.filePath("card.mem"));
     }
 
-    // The second click of a double-click on Convert is part of the same press: the card is
-    // converted once, and the program goes on. A press after the double-click time is a new
-    // one, and fails, as the card has moved.
-    void aSecondClickWithinTheDoubleClickTimeIsPartOfTheSamePress_data()
+    // Each click on Convert that comes within the double-click time of the click before it is
+    // part of the same press: the card is converted once, and the program goes on. A press after
+    // the double-click time is a new one, and fails, as the card has moved. The times are the
+    // events' own, as the window system stamps them.
+    void everyClickOfABurstIsPartOfTheSamePress_data()
     {
-        QTest::addColumn<bool>("doubleClick");
-        QTest::addColumn<int>("pause");
+        QTest::addColumn<QList<int>>("times");
         QTest::addColumn<int>("status");
         const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        QTest::newRow("a double-click") << true << 0 << -1;
-        QTest::newRow("two quick clicks") << false << interval / 4 << -1;
-        QTest::newRow("a later press") << false << interval + 100 << 1;
+        QTest::newRow("a double-click") << QList<int>{0, interval / 4} << -1;
+        QTest::newRow("four clicks 70 ms apart") << QList<int>{0, 70, 140, 210} << -1;
+        // Each click is near the one before it, though the last is far from the first.
+        QTest::newRow("a burst longer than the double-click time")
+                << QList<int>{0, interval * 4 / 5, interval * 8 / 5, interval * 12 / 5} << -1;
+        QTest::newRow("a later press") << QList<int>{0, interval + 100} << 1;
+        QTest::newRow("a press after a burst") << QList<int>{0, 70, 70 + interval + 1} << 1;
     }
 
-    void aSecondClickWithinTheDoubleClickTimeIsPartOfTheSamePress()
+    void everyClickOfABurstIsPartOfTheSamePress()
     {
-        QFETCH(bool, doubleClick);
-        QFETCH(int, pause);
+        QFETCH(QList<int>, times);
         QFETCH(int, status);
         QTemporaryDir folder;
         QFile card(folder.filePath("card.mem"));
@@ -462,21 +479,14 @@ private slots:
         auto *convert = child<QPushButton>("Command3");
         QSignalSpy clicks(convert, &QPushButton::clicked);
 
-        const int ended = exitStatusOf([convert, doubleClick, pause] {
-            if (doubleClick) {
-                // As the window system delivers one: a click, then a press that is the
-                // double-click, then its release.
-                QTest::mouseClick(convert, Qt::LeftButton);
-                QTest::mouseDClick(convert, Qt::LeftButton);
-                QTest::mouseRelease(convert, Qt::LeftButton);
-            } else {
-                QTest::mouseClick(convert, Qt::LeftButton);
-                QTest::qWait(pause);
-                QTest::mouseClick(convert, Qt::LeftButton);
-            }
+        // Far from zero, as a window system's clock is.
+        const quint64 start = 1'000'000;
+        const int ended = exitStatusOf([convert, &times, start] {
+            for (const int time : times)
+                clickAt(convert, start + quint64(time));
         });
 
-        QCOMPARE(clicks.size(), 2);
+        QCOMPARE(clicks.size(), times.size());
         QCOMPARE(ended, status);
         QVERIFY(QFile::exists(folder.filePath("card.mcr")));
         QCOMPARE(presenter.messages.size(), status == 1 ? 1 : 0);
