@@ -156,6 +156,12 @@ QWidget *MainWindow::createControl(std::size_t index)
         font.setBold(control.font->bold);
         widget->setFont(font);
     }
+    if (control.ink) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText,
+                         QColor(control.ink->red, control.ink->green, control.ink->blue));
+        widget->setPalette(palette);
+    }
     widget->setGeometry(geometryOf(control.place));
     return widget;
 }

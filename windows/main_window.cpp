@@ -365,7 +365,10 @@ void MainWindow::paintDecoration(const DRAWITEMSTRUCT &item) const
             const std::wstring text = windowText(::GetDlgItem(m_window, controlId(index)));
             HGDIOBJ previousFont = ::SelectObject(item.hDC, fontOfControl(index));
             ::SetBkMode(item.hDC, TRANSPARENT);
-            ::SetTextColor(item.hDC, ::GetSysColor(COLOR_BTNTEXT));
+            ::SetTextColor(item.hDC,
+                           control.ink
+                                   ? RGB(control.ink->red, control.ink->green, control.ink->blue)
+                                   : ::GetSysColor(COLOR_BTNTEXT));
             ::DrawTextW(item.hDC, text.c_str(), int(text.size()), &place,
                         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             ::SelectObject(item.hDC, previousFont);

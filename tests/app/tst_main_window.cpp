@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -197,6 +198,49 @@ private slots:
                  qPrintable(QFontInfo(label->font()).family()));
         QVERIFY(!label->autoFillBackground());
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+
+    // The "2" stands on the light ground of the pictures, not on the window's: in a dark theme,
+    // whose text is near-white, it must still be drawn dark. Its glyph is what changes where the
+    // label is hidden.
+    void label1ReadsInEveryTheme_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("the standard palette") << QApplication::palette();
+        QPalette dark(QColor(32, 32, 32));
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(role, QColor(240, 240, 240));
+        QTest::newRow("a dark palette") << dark;
+    }
+
+    void label1ReadsInEveryTheme()
+    {
+        QFETCH(QPalette, palette);
+        const QPalette standard = QApplication::palette();
+        QApplication::setPalette(palette);
+        // As the program starts in the theme.
+        MainWindow themed(dialog, presenter);
+        themed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&themed));
+        auto *label = themed.findChild<QLabel *>("Label1");
+        const QRect place = label->geometry();
+        const QImage withLabel = themed.grab(place).toImage();
+        label->hide();
+        const QImage withoutLabel = themed.grab(place).toImage();
+        QApplication::setPalette(standard);
+
+        int glyphPixels = 0;
+        int greySum = 0;
+        for (int y = 0; y < withLabel.height(); ++y)
+            for (int x = 0; x < withLabel.width(); ++x)
+                if (withLabel.pixel(x, y) != withoutLabel.pixel(x, y)) {
+                    ++glyphPixels;
+                    greySum += qGray(withLabel.pixel(x, y));
+                }
+        QVERIFY2(glyphPixels >= 10, qPrintable(QString::number(glyphPixels)));
+        // The pictures' ground is RGB 192,192,192: a glyph near it, or lighter, does not read.
+        QVERIFY2(greySum / glyphPixels < 96, qPrintable(QString::number(greySum / glyphPixels)));
     }
 
     // The toolkit's standard font must resolve to a proportional face: with only a fixed-pitch
