@@ -39,6 +39,8 @@ private:
     static ClickHandler clickHandler(std::size_t control);
 
     void createControls();
+    // Places and sizes the window and its controls by the user's text size.
+    void layOut();
     QWidget *createControl(std::size_t index);
     void setTabOrderAndFocus();
     void restoreNormalState();

@@ -17,7 +17,9 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleHints>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -198,6 +200,82 @@ private slots:
                  qPrintable(QFontInfo(label->font()).family()));
         QVERIFY(!label->autoFillBackground());
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+
+    // The window and its controls grow with the user's text size, as with the resolution, so
+    // that no caption is cut and every box and button is as high as its text; at the standard
+    // size and below it the window is the design's to the pixel.
+    void anyTextSizeFits_data()
+    {
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<bool>("standardLayout");
+        const qreal standard = QApplication::font().pointSizeF();
+        QTest::newRow("8 points") << qreal(8) << true;
+        QTest::addRow("the standard %g points", standard) << standard << true;
+        for (const qreal points : {11, 12, 16, 20})
+            QTest::addRow("%g points", points) << qreal(points) << false;
+    }
+
+    void anyTextSizeFits()
+    {
+        QFETCH(qreal, points);
+        QFETCH(bool, standardLayout);
+        const QFont standard = QApplication::font();
+        QFont font = standard;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        MainWindow sized(dialog, presenter);
+        sized.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sized));
+        QApplication::setFont(standard);
+
+        if (standardLayout)
+            QCOMPARE(sized.size(), QSize(183, 102));
+        QCOMPARE(sized.minimumSize(), sized.size());
+        QCOMPARE(sized.maximumSize(), sized.size());
+        // The place on the screen stays.
+        QCOMPARE(sized.geometry().topLeft(), QPoint(156, 111));
+        for (QPushButton *button : sized.findChildren<QPushButton *>()) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents,
+                                                                   &option, button);
+            const QFontMetrics metrics = button->fontMetrics();
+            QVERIFY2(contents.width() >= metrics.horizontalAdvance(button->text())
+                             && contents.height() >= metrics.height(),
+                     qPrintable(button->objectName()));
+        }
+        for (QLineEdit *box : sized.findChildren<QLineEdit *>())
+            QVERIFY2(box->height() >= box->minimumSizeHint().height(),
+                     qPrintable(box->objectName()));
+        // Scaled as a whole: each control as far inside the window as in the design, the
+        // neighbours still overlapping, and the label's font grown with the rest.
+        const qreal scale = sized.width() / 183.0;
+        QVERIFY(qAbs(sized.height() / 102.0 - scale) < 0.02);
+        const auto *convert = sized.findChild<QPushButton *>("Command3");
+        const auto *exit = sized.findChild<QPushButton *>("Command4");
+        QVERIFY(convert->geometry().right() >= exit->geometry().left());
+        QVERIFY(qAbs(exit->geometry().x() + exit->width() - 169 * scale) <= 1);
+        QVERIFY(qAbs(sized.findChild<QLabel *>("Label1")->font().pointSizeF() - 9.75 * scale)
+                < 0.1);
+    }
+
+    // The user's text size may change while the program runs.
+    void theWindowFollowsAChangeOfTextSize()
+    {
+        const QFont standard = QApplication::font();
+        QFont large = standard;
+        large.setPointSizeF(16);
+        QApplication::setFont(large);
+        QCoreApplication::processEvents();
+        const QSize grown = window->size();
+        QApplication::setFont(standard);
+        QCoreApplication::processEvents();
+        QVERIFY2(grown.width() > 183 && grown.height() > 102,
+                 qPrintable(QString("%1x%2").arg(grown.width()).arg(grown.height())));
+        QCOMPARE(window->size(), QSize(183, 102));
+        QCOMPARE(child<QPushButton>("Command3")->geometry(), QRect(40, 72, 65, 25));
     }
 
     // The "2" stands on the light ground of the pictures, not on the window's: in a dark theme,
