@@ -601,9 +601,9 @@ private slots:
         auto *convert = child<QPushButton>("Command3");
         QSignalSpy clicks(convert, &QPushButton::clicked);
 
-        // Far from zero, as a window system's clock is.
-        const quint64 start = 1'000'000;
-        const int ended = exitStatusOf([convert, &times, start] {
+        const int ended = exitStatusOf([convert, &times] {
+            // Far from zero, as a window system's clock is.
+            constexpr quint64 start = 1'000'000;
             for (const int time : times)
                 clickAt(convert, start + quint64(time));
         });

@@ -363,13 +363,13 @@ TEST_CASE("a message names the folder its relative paths were taken in")
              R"(Something already exists at ")" + utf8FromPath(start.path() / "saves" / "card.mcr")
                      + "\"."},
     };
-    for (const auto &[vgs, psemu, message] : cases) {
-        CAPTURE(psemu);
+    for (const auto &c : cases) {
+        CAPTURE(c.psemu);
         try {
-            ConvertCard(pathFromUtf8(vgs), pathFromUtf8(psemu), start.path());
+            ConvertCard(pathFromUtf8(c.vgs), pathFromUtf8(c.psemu), start.path());
             FAIL("the conversion succeeded");
         } catch (const ConversionError &error) {
-            CHECK(std::string(error.what()) == message);
+            CHECK(std::string(error.what()) == c.message);
         }
     }
     CHECK(fs::exists(start.path() / "card.mem"));
