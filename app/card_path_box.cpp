@@ -2,6 +2,7 @@
 
 #include "app/path_text.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -10,11 +11,30 @@ namespace tarvelo {
 
 namespace {
 
-// The local path of the first file a drop carries, or an empty string when it carries none.
+// The path in a dropped text, as a terminal or an editor drags one: a file URL or an absolute
+// path, on a line of its own; an empty string for any other text.
+QString pathInText(QString text)
+{
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    if (text.endsWith(u'\r'))
+        text.chop(1);
+    if (text.isEmpty() || text.contains(u'\n') || text.contains(u'\r'))
+        return {};
+    if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return textFromFileUrl(QUrl(text, QUrl::StrictMode));
+    return QDir::isAbsolutePath(text) ? text : QString();
+}
+
+// The path a drop carries: the local path of the first file, or a path dropped as text; an
+// empty string when it carries none.
 QString droppedFilePath(const QDropEvent &event)
 {
-    const QList<QUrl> urls = event.mimeData()->urls();
-    return urls.isEmpty() ? QString() : textFromFileUrl(urls.constFirst());
+    const QMimeData &data = *event.mimeData();
+    const QList<QUrl> urls = data.urls();
+    if (!urls.isEmpty())
+        return textFromFileUrl(urls.constFirst());
+    return data.hasText() ? pathInText(data.text()) : QString();
 }
 
 // Every drop is taken as a copy, whatever the source prefers: the box only reads what it is

@@ -23,7 +23,8 @@ public:
 
 protected:
     // A file dropped from a file manager sets the box to its local path, as a browse would;
-    // the line edit alone would insert its file:// URL. Dropped text is inserted as typed.
+    // the line edit alone would insert its file:// URL. So does a file URL or an absolute path
+    // dropped as text (from a terminal or an editor); other dropped text is inserted as typed.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;

@@ -4,6 +4,7 @@
 #include "app/command_button.h"
 #include "app/path_text.h"
 #include "app/picture_pixels.h"
+#include "app/text_size_layout.h"
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
 #include "form/window_form.h"
@@ -49,10 +50,11 @@ consteval bool formHoldsTheWindowsControls()
 }
 static_assert(formHoldsTheWindowsControls());
 
-// Qt scales device-independent pixels to the screen itself.
-QRect geometryOf(const TwipsRect &place)
+// Qt scales device-independent pixels to the screen itself; `dpi` is above the standard only
+// where the user's text needs a larger layout.
+QRect geometryOf(const TwipsRect &place, int dpi)
 {
-    const PixelRect pixels = pixelsFromTwips(place, standardDpi);
+    const PixelRect pixels = pixelsFromTwips(place, dpi);
     return {pixels.left, pixels.top, pixels.width, pixels.height};
 }
 
@@ -94,19 +96,37 @@ MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
       m_doubleClick(
               std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval()))
 {
-    m_clock.start();
     static const bool accessibleAsWindow
             = (QAccessible::installFactory(accessibleMainWindow), true);
     Q_UNUSED(accessibleAsWindow);
     setObjectName(QString::fromUtf8(formWindow.objectName));
     setWindowTitle(QString::fromUtf8(formWindow.title));
     setAccessibleName(QString::fromUtf8(formWindow.title));
-    const QRect geometry = geometryOf(formWindow.inside);
-    setGeometry(geometry);
-    setFixedSize(geometry.size());
-
     createControls();
+    layOut();
+    // The place on the screen is the design's whatever the text size.
+    setGeometry(QRect(geometryOf(formWindow.inside, standardDpi).topLeft(), size()));
     setTabOrderAndFocus();
+}
+
+void MainWindow::layOut()
+{
+    std::array<PlacedControl, formControlCount> placed{};
+    for (std::size_t index = 0; index < formControlCount; ++index)
+        placed[index] = {m_controls[index], formControls[index].place};
+    const int dpi = layoutDpiForText(placed);
+    for (std::size_t index = 0; index < formControlCount; ++index) {
+        const FormControl &control = formControls[index];
+        if (control.font) {
+            QFont font(QString::fromUtf8(control.font->family));
+            font.setPointSizeF(control.font->points * dpi / standardDpi);
+            font.setBold(control.font->bold);
+            m_controls[index]->setFont(font);
+        }
+        m_controls[index]->setGeometry(geometryOf(control.place, dpi));
+    }
+    const TwipsRect inside = formWindow.inside;
+    setFixedSize(geometryOf({0, 0, inside.width, inside.height}, dpi).size());
 }
 
 void MainWindow::createControls()
@@ -151,13 +171,12 @@ QWidget *MainWindow::createControl(std::size_t index)
     }
     widget->setObjectName(QString::fromUtf8(control.objectName));
     widget->setAccessibleName(QString::fromUtf8(control.accessibleName));
-    if (control.font) {
-        QFont font(QString::fromUtf8(control.font->family));
-        font.setPointSizeF(control.font->points);
-        font.setBold(control.font->bold);
-        widget->setFont(font);
+    if (control.ink) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText,
+                         QColor(control.ink->red, control.ink->green, control.ink->blue));
+        widget->setPalette(palette);
     }
-    widget->setGeometry(geometryOf(control.place));
     return widget;
 }
 
@@ -230,17 +249,14 @@ void MainWindow::command2Click()
 
 void MainWindow::command3Click()
 {
-    const auto now = [this] {
-        return std::chrono::milliseconds(m_clock.elapsed());
-    };
-    if (m_doubleClick.ignores(now()))
+    // The time of the click's own input event: the clicks of a burst are as near one another
+    // as the user made them, however long the conversion before them took.
+    if (m_doubleClick.ignores(static_cast<CommandButton *>(m_controls[command3])->clickEventTime()))
         return;
     const auto vgsPath = cardPathFromText(m_text2->path());
     const auto psemuPath = cardPathFromText(m_text1->path());
     ConvertCard(vgsPath, psemuPath);
-    // Counted from the conversion's end: a second click that waited in the queue behind a slow
-    // conversion belongs to the same double-click.
-    m_doubleClick.converted(now());
+    m_doubleClick.converted();
 }
 
 void MainWindow::command4Click()
@@ -266,6 +282,9 @@ void MainWindow::changeEvent(QEvent *event)
             = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
     if (event->type() == QEvent::WindowStateChange && (windowState() & refused))
         QTimer::singleShot(0, this, &MainWindow::restoreNormalState);
+    // The user's text size changed while the program runs.
+    if (event->type() == QEvent::FontChange && m_controls.back())
+        layOut();
 }
 
 void MainWindow::restoreNormalState()

@@ -4,7 +4,6 @@
 #include "cards/double_click_filter.h"
 #include "form/window_form.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <array>
@@ -40,6 +39,8 @@ private:
     static ClickHandler clickHandler(std::size_t control);
 
     void createControls();
+    // Places and sizes the window and its controls by the user's text size.
+    void layOut();
     QWidget *createControl(std::size_t index);
     void setTabOrderAndFocus();
     void restoreNormalState();
@@ -55,9 +56,8 @@ private:
     FileOpenDialog &m_dialog;
     Runtime m_runtime;
 
-    // The presses' clock, and the rule that takes the second click of a double-click on Convert
-    // after a conversion for part of the same press.
-    QElapsedTimer m_clock;
+    // The rule that takes the clicks of a burst on Convert after a conversion for part of the
+    // same press.
     DoubleClickFilter m_doubleClick;
 
     // The form's controls, in its order.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tarvelo {
 
@@ -70,6 +71,7 @@ constexpr FailureText psemuNamesAFolder{InvalidName,
                                         "card can only be moved to a file name."};
 constexpr FailureText vgsNamesAFolder{
         InvalidName, "{path} ends in {reason}, so it names a folder, and a card is a file."};
+constexpr FailureText vgsIsAFolder{InvalidName, "{path} is a folder, and a card is a file."};
 constexpr FailureText invalidName{InvalidName, "{path} is not a valid file name."};
 constexpr FailureText inQuotes{InQuotes,
                                "The {box} is in quotes, which are no part of a file's name: "
@@ -163,6 +165,20 @@ std::string unstorableIn(const std::string &name)
     if (!name.empty() && name.back() == ' ')
         return "ends in a blank";
     return {};
+}
+
+// The words for the first character of `name` (UTF-8) outside ASCII; empty if there is none.
+std::string outsideAsciiIn(const std::string &name)
+{
+    const auto first = std::find_if(name.begin(), name.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (first == name.end())
+        return {};
+    // The lead byte and the continuation bytes after it.
+    const auto end = std::find_if(std::next(first), name.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    return "holds \"" + std::string(first, end) + "\", a character outside ASCII";
 }
 
 // A card path as its box holds it, and as it goes to the system.
@@ -284,6 +300,20 @@ ConversionError namesAFolder(const Failures &failures, const CardPath &path)
     return failures(text, path, {{}, std::string("\"") + utf8FromPath(path.typed()).back() + '"'});
 }
 
+// A folder at the VGS card path is no card: a rename would give it the card's name without a
+// word, so it is refused before anything is asked of the system.
+void requireNoFolderAtVgsPath(const Failures &failures)
+{
+    const CardPath &vgs = failures.vgs();
+    if (entryKindAt(vgs.used()) != EntryKind::Folder)
+        return;
+    if (movesFolderIntoItself(vgs.used(), failures.psemu().used()))
+        throw failures(texts::folderIntoItself, failures.psemu());
+    if (endsInSeparator(vgs.typed()))
+        throw namesAFolder(failures, vgs);
+    throw failures(texts::vgsIsAFolder, vgs);
+}
+
 // A path in quotes, as a file manager's "copy as path" gives it, where the quotes cannot be
 // part of a name or the path without them is there.
 std::optional<ConversionError> quoted(const Failures &failures, const CardPath &path,
@@ -351,14 +381,19 @@ std::optional<ConversionError> psemuFault(const Failures &failures, int error)
             return failures(texts::folderMissing, psemu);
     }
     // The folder is there: what is wrong is the name.
-    const std::string unstorableWords = unstorableIn(fileNameOf(psemu.typed()));
+    const std::string name = fileNameOf(psemu.typed());
+    const std::string unstorableWords = unstorableIn(name);
     // A denial where access is granted is the volume's refusal of the name (fusefat's EPERM).
     const bool denied = error == EACCES || error == EPERM;
-    if (!unstorableWords.empty()
-        && (!denied
-            || (mayChangeFolder(psemu.used(folder))
-                && mayChangeFolder(failures.vgs().used(failures.vgs().folder())))))
+    const bool deniedTheName = denied && mayChangeFolder(psemu.used(folder))
+            && mayChangeFolder(failures.vgs().used(failures.vgs().folder()));
+    if (!unstorableWords.empty() && (!denied || deniedTheName))
         return failures(texts::nameNotStorable, psemu, {{}, unstorableWords});
+    // A volume whose names are ASCII only (fusefat's) refuses any other character so, or with
+    // EIO on libfuse 3; where it stores them, a denial is never about them.
+    const std::string outsideAscii = outsideAsciiIn(name);
+    if (!outsideAscii.empty() && (deniedTheName || error == EIO))
+        return failures(texts::nameNotStorable, psemu, {{}, outsideAscii});
     if (error == ENAMETOOLONG || longerThanTheVolumeTakes(psemu))
         return failures(texts::nameTooLong, psemu);
     return std::nullopt;
@@ -477,6 +512,44 @@ std::string stepText(const RenameResult &result, const SystemPath &vgsPath,
     return text;
 }
 
+// Renames the card, once a look has found no folder at the VGS card path.
+void renameCard(const Failures &failures)
+{
+    requireNoFolderAtVgsPath(failures);
+    const RenameResult result
+            = renameWithoutReplacing(failures.vgs().used(), failures.psemu().used());
+    if (!result.error)
+        return;
+    const ConversionError failure = failureFor(result.error, failures);
+    if (result.step == FailedStep::Whole)
+        throw failure;
+    throw ConversionError(
+            failure.failure(),
+            failure.what() + stepText(result, failures.vgs().typed(), failures.psemu().typed()));
+}
+
+// `failure` with the folder its relative paths were taken in, where the message shows them:
+// "card.mcr" alone does not say where the card was to go.
+ConversionError withRelativeFolder(const ConversionError &failure, const Failures &failures,
+                                   const SystemPath &relativeTo)
+{
+    const std::string message = failure.what();
+    std::vector<std::string> relative;
+    for (const CardPath *path : {&failures.vgs(), &failures.psemu()}) {
+        const std::string shownPath = shown(path->typed());
+        if (isTakenInTheCurrentFolder(path->typed()) && message.find(shownPath) != std::string::npos
+            && std::find(relative.begin(), relative.end(), shownPath) == relative.end())
+            relative.push_back(shownPath);
+    }
+    const SystemPath folder = relativeTo.empty() ? currentFolder() : relativeTo;
+    if (relative.empty() || folder.empty())
+        return failure;
+    const std::string paths = relative.size() == 1
+            ? relative.front() + " is a relative path, taken"
+            : relative.front() + " and " + relative.back() + " are relative paths, taken";
+    return {failure.failure(), message + ' ' + paths + " in the folder " + shown(folder) + '.'};
+}
+
 } // namespace
 
 void ConvertCard(const SystemPath &vgsPath, const SystemPath &psemuPath,
@@ -490,13 +563,11 @@ void ConvertCard(const SystemPath &vgsPath, const SystemPath &psemuPath,
     requireNoWildcard(failures);
     requireNoReservedName(failures, vgs);
     requireNoReservedName(failures, psemu);
-    const RenameResult result = renameWithoutReplacing(vgs.used(), psemu.used());
-    if (!result.error)
-        return;
-    const ConversionError failure = failureFor(result.error, failures);
-    if (result.step == FailedStep::Whole)
-        throw failure;
-    throw ConversionError(failure.failure(), failure.what() + stepText(result, vgsPath, psemuPath));
+    try {
+        renameCard(failures);
+    } catch (const ConversionError &failure) {
+        throw withRelativeFolder(failure, failures, relativeTo);
+    }
 }
 
 } // namespace tarvelo

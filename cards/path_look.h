@@ -51,4 +51,11 @@ std::string reservedDeviceNameOf(const SystemPath &path);
 // answers.
 SystemPath unreachableShareOf(const SystemPath &path);
 
+// Whether the system takes `path` in the current folder: a bare relative path, not one from a
+// root or a drive of its own ("\\card.mcr" and "D:card.mcr" on Windows).
+bool isTakenInTheCurrentFolder(const SystemPath &path);
+
+// The process's current folder; empty where the system would not say.
+SystemPath currentFolder();
+
 } // namespace tarvelo

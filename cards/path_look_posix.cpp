@@ -102,4 +102,15 @@ fs::path unreachableShareOf(const fs::path &)
     return {};
 }
 
+bool isTakenInTheCurrentFolder(const fs::path &path)
+{
+    return !path.empty() && path.is_relative();
+}
+
+fs::path currentFolder()
+{
+    std::error_code noCurrentFolder;
+    return fs::current_path(noCurrentFolder);
+}
+
 } // namespace tarvelo

@@ -93,4 +93,22 @@ WindowsPath unreachableShareOf(const WindowsPath &path)
     }
 }
 
+bool isTakenInTheCurrentFolder(const WindowsPath &path)
+{
+    return !path.empty() && formOf(path.native()) == WindowsPathForm::Relative;
+}
+
+WindowsPath currentFolder()
+{
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    if (size == 0)
+        return {};
+    std::wstring folder(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, folder.data());
+    if (length == 0 || length >= size)
+        return {};
+    folder.resize(length);
+    return folder;
+}
+
 } // namespace tarvelo

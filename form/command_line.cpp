@@ -105,15 +105,15 @@ std::string wrapped(std::string_view text, std::size_t width)
     return result + "\n";
 }
 
-// The status paragraph's lines are at most this wide: its first line, which every platform
-// shares, just fits.
-constexpr std::size_t exitStatusLineWidth = 81;
+// The status paragraph's lines are at most this wide, as every line of help is, to fit a
+// terminal of 80 columns.
+constexpr std::size_t exitStatusLineWidth = 80;
 
 // The status paragraph: what each status means, status 2's reasons listed as the platform has
 // them.
 std::string exitStatusText(const CommandLinePlatform &platform)
 {
-    std::string text = "Exit status: 0 after Exit or the close box, 1 when a conversion has "
+    std::string text = "Exit status: 0 after Exit or the close box, 1 when a conversion "
                        "failed, 2 for a wrong command line, ";
     if (platform.needsADisplay)
         text += "when no display can be reached, ";

@@ -46,6 +46,18 @@ struct FormFont
 
 inline constexpr FormFont label1Font{"Arial", 9.75, true};
 
+struct FormColour
+{
+    int red;
+    int green;
+    int blue;
+};
+
+// The label's ink. The label stands on the pictures' light grey ground, never on the window's:
+// the theme's text colour (near-white in a dark theme) would not read there, so it has one of
+// its own.
+inline constexpr FormColour label1Ink{0, 0, 0};
+
 struct FormControl
 {
     std::string_view objectName;
@@ -54,6 +66,7 @@ struct FormControl
     TwipsRect place; // inside the window
     std::string_view accessibleName;
     const FormFont *font = nullptr; // null: the toolkit's standard font
+    const FormColour *ink = nullptr; // the text's colour; null: the theme's
     Picture picture = Picture::none;
 };
 
@@ -72,10 +85,10 @@ inline constexpr FormControl formControls[] = {
     {"Command3", ControlKind::button, "Convert", {600, 1080, 975, 375},
      "Convert the VGS card to a Psemu card"},
     {"Command4", ControlKind::button, "Exit", {1560, 1080, 975, 375}, "Exit"},
-    {"Label1", ControlKind::label, "2", {480, 360, 135, 255}, "to", &label1Font},
-    {"Image1", ControlKind::picture, "", {0, 0, 690, 615}, "VGS figure", nullptr,
+    {"Label1", ControlKind::label, "2", {480, 360, 135, 255}, "to", &label1Font, &label1Ink},
+    {"Image1", ControlKind::picture, "", {0, 0, 690, 615}, "VGS figure", nullptr, nullptr,
      Picture::vgsFigure},
-    {"Image2", ControlKind::picture, "", {0, 600, 615, 495}, "Psemu emblem", nullptr,
+    {"Image2", ControlKind::picture, "", {0, 600, 615, 495}, "Psemu emblem", nullptr, nullptr,
      Picture::psemuEmblem},
 };
 // clang-format on

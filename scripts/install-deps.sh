@@ -27,6 +27,8 @@ test_packages=(
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
     lintian devscripts
     dbus-x11 weston qt6-wayland
+    # The GTK desktop's text size, as Qt's GTK platform theme reads it (gtk_settings.sh).
+    qt6-gtk-platformtheme
     # The card's file type, as a file manager sees it: the type and application databases
     # built in a scratch prefix, and GLib's gio to ask them.
     shared-mime-info libglib2.0-bin

@@ -364,7 +364,10 @@ void MainWindow::paintDecoration(const DRAWITEMSTRUCT &item) const
             const std::wstring text = windowText(::GetDlgItem(m_window, controlId(index)));
             HGDIOBJ previousFont = ::SelectObject(item.hDC, fontOfControl(index));
             ::SetBkMode(item.hDC, TRANSPARENT);
-            ::SetTextColor(item.hDC, ::GetSysColor(COLOR_BTNTEXT));
+            ::SetTextColor(item.hDC,
+                           control.ink
+                                   ? RGB(control.ink->red, control.ink->green, control.ink->blue)
+                                   : ::GetSysColor(COLOR_BTNTEXT));
             ::DrawTextW(item.hDC, text.c_str(), int(text.size()), &place,
                         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             ::SelectObject(item.hDC, previousFont);
@@ -422,8 +425,8 @@ void MainWindow::command2Click()
 
 void MainWindow::command3Click()
 {
-    // The time of the click's own message: a second click of a double-click comes within the
-    // double-click time of the first however long the conversion took.
+    // The time of the click's own input message: the clicks of a burst are as near one another
+    // as the user made them, however long the conversion before them took.
     const std::chrono::milliseconds pressed(DWORD(::GetMessageTime()));
     if (m_doubleClick.ignores(pressed))
         return;
@@ -431,7 +434,7 @@ void MainWindow::command3Click()
     const SystemPath vgsPath(windowText(::GetDlgItem(m_window, text2Id)));
     const SystemPath psemuPath(windowText(::GetDlgItem(m_window, text1Id)));
     ConvertCard(vgsPath, psemuPath, m_startFolder);
-    m_doubleClick.converted(pressed);
+    m_doubleClick.converted();
 }
 
 void MainWindow::command4Click()

@@ -83,6 +83,53 @@ private slots:
         QCOMPARE(box.path(), expected.chopped(1));
     }
 
+    // A terminal or an editor drags a path as text: a file URL or an absolute path on a line of
+    // its own replaces the text, as a dropped file does. Other text is inserted where it falls.
+    void aPathDroppedAsTextReplacesTheText_data()
+    {
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("expected"); // empty where the text is inserted as typed
+        QTest::newRow("an absolute path") << "/home/me/b.mem"
+                                          << "/home/me/b.mem";
+        QTest::newRow("a path and its line break") << "/home/me/b.mem\n"
+                                                   << "/home/me/b.mem";
+        QTest::newRow("blanks kept") << " /x/ b.mem "
+                                     << "";
+        QTest::newRow("an absolute path with blanks in it") << "/home/me/my card.mem "
+                                                            << "/home/me/my card.mem ";
+        QTest::newRow("a file URL") << "file:///home/me/my%20card.mem"
+                                    << "/home/me/my card.mem";
+        QTest::newRow("a relative name") << "b.mem"
+                                         << "";
+        QTest::newRow("two paths") << "/home/me/a.mem\n/home/me/b.mem"
+                                   << "";
+        QTest::newRow("a web address") << "https://example.org/b.mem"
+                                       << "";
+    }
+
+    void aPathDroppedAsTextReplacesTheText()
+    {
+        QFETCH(QString, dropped);
+        QFETCH(QString, expected);
+        const QString placeholder = "Select VGS Card >>>>";
+        CardPathBox box(placeholder, nullptr);
+        QMimeData data;
+        data.setText(dropped);
+
+        const auto [taken, action] = dragAndDrop(box, data);
+
+        QVERIFY(taken);
+        QCOMPARE(action, Qt::CopyAction);
+        if (expected.isEmpty()) {
+            QCOMPARE(box.text().size(), placeholder.size() + dropped.size());
+            QVERIFY2(box.text().contains(dropped), qPrintable(box.text()));
+        } else {
+            QCOMPARE(box.text(), expected);
+            QCOMPARE(box.path(), expected);
+            QCOMPARE(box.cursorPosition(), 0);
+        }
+    }
+
     // Whatever the source offers, a drop is never a move: after a move the source would delete
     // what it dragged, a file or a text. Offered a copy, the box takes the drop as one.
     void aDropIsACopyOrNothing_data()
@@ -125,9 +172,9 @@ private slots:
     {
         CardPathBox box("", nullptr);
         QMimeData data;
-        data.setText("/cards/typed.mem");
+        data.setText("cards/typed.mem");
         QVERIFY(dragAndDrop(box, data).first);
-        QCOMPARE(box.text(), QString("/cards/typed.mem"));
+        QCOMPARE(box.text(), QString("cards/typed.mem"));
 
         box.setText("/cards/");
         box.end(false);

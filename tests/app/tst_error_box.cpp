@@ -128,7 +128,10 @@ private slots:
         window.findChild<QPushButton *>("Command3")->click();
         QDir::setCurrent(saved);
 
-        QCOMPARE(shown, QStringLiteral("There is no file at \"%1\".").arg(typed));
+        QCOMPARE(shown,
+                 QStringLiteral("There is no file at \"%1\". \"%1\" is a relative path, taken in "
+                                "the folder \"%2\".")
+                         .arg(typed, QDir(folder.path()).canonicalPath()));
     }
 
     // Screen readers read the box as an alert whose description is its message, as for a

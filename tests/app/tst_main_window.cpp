@@ -13,9 +13,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleHints>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +71,19 @@ int exitStatusOf(const std::function<void()> &action)
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(-1); });
     });
     return QApplication::exec();
+}
+
+// A click of the left button on `button`, its press and release stamped `time`.
+void clickAt(QWidget *button, quint64 time)
+{
+    const QPointF at = QRectF(button->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(button, &event);
+    }
 }
 
 } // namespace
@@ -183,6 +200,125 @@ private slots:
                  qPrintable(QFontInfo(label->font()).family()));
         QVERIFY(!label->autoFillBackground());
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+
+    // The window and its controls grow with the user's text size, as with the resolution, so
+    // that no caption is cut and every box and button is as high as its text; at the standard
+    // size and below it the window is the design's to the pixel.
+    void anyTextSizeFits_data()
+    {
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<bool>("standardLayout");
+        const qreal standard = QApplication::font().pointSizeF();
+        QTest::newRow("8 points") << qreal(8) << true;
+        QTest::addRow("the standard %g points", standard) << standard << true;
+        for (const qreal points : {11, 12, 16, 20})
+            QTest::addRow("%g points", points) << qreal(points) << false;
+    }
+
+    void anyTextSizeFits()
+    {
+        QFETCH(qreal, points);
+        QFETCH(bool, standardLayout);
+        const QFont standard = QApplication::font();
+        QFont font = standard;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        MainWindow sized(dialog, presenter);
+        sized.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sized));
+        QApplication::setFont(standard);
+
+        if (standardLayout)
+            QCOMPARE(sized.size(), QSize(183, 102));
+        QCOMPARE(sized.minimumSize(), sized.size());
+        QCOMPARE(sized.maximumSize(), sized.size());
+        // The place on the screen stays.
+        QCOMPARE(sized.geometry().topLeft(), QPoint(156, 111));
+        for (QPushButton *button : sized.findChildren<QPushButton *>()) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents,
+                                                                   &option, button);
+            const QFontMetrics metrics = button->fontMetrics();
+            QVERIFY2(contents.width() >= metrics.horizontalAdvance(button->text())
+                             && contents.height() >= metrics.height(),
+                     qPrintable(button->objectName()));
+        }
+        for (QLineEdit *box : sized.findChildren<QLineEdit *>())
+            QVERIFY2(box->height() >= box->minimumSizeHint().height(),
+                     qPrintable(box->objectName()));
+        // Scaled as a whole: each control as far inside the window as in the design, the
+        // neighbours still overlapping, and the label's font grown with the rest.
+        const qreal scale = sized.width() / 183.0;
+        QVERIFY(qAbs(sized.height() / 102.0 - scale) < 0.02);
+        const auto *convert = sized.findChild<QPushButton *>("Command3");
+        const auto *exit = sized.findChild<QPushButton *>("Command4");
+        QVERIFY(convert->geometry().right() >= exit->geometry().left());
+        QVERIFY(qAbs(exit->geometry().x() + exit->width() - 169 * scale) <= 1);
+        QVERIFY(qAbs(sized.findChild<QLabel *>("Label1")->font().pointSizeF() - 9.75 * scale)
+                < 0.1);
+    }
+
+    // The user's text size may change while the program runs.
+    void theWindowFollowsAChangeOfTextSize()
+    {
+        const QFont standard = QApplication::font();
+        QFont large = standard;
+        large.setPointSizeF(16);
+        QApplication::setFont(large);
+        QCoreApplication::processEvents();
+        const QSize grown = window->size();
+        QApplication::setFont(standard);
+        QCoreApplication::processEvents();
+        QVERIFY2(grown.width() > 183 && grown.height() > 102,
+                 qPrintable(QString("%1x%2").arg(grown.width()).arg(grown.height())));
+        QCOMPARE(window->size(), QSize(183, 102));
+        QCOMPARE(child<QPushButton>("Command3")->geometry(), QRect(40, 72, 65, 25));
+    }
+
+    // The "2" stands on the light ground of the pictures, not on the window's: in a dark theme,
+    // whose text is near-white, it must still be drawn dark. Its glyph is what changes where the
+    // label is hidden.
+    void label1ReadsInEveryTheme_data()
+    {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("the standard palette") << QApplication::palette();
+        QPalette dark(QColor(32, 32, 32));
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(role, QColor(240, 240, 240));
+        QTest::newRow("a dark palette") << dark;
+    }
+
+    void label1ReadsInEveryTheme()
+    {
+        QFETCH(QPalette, palette);
+        const QPalette standard = QApplication::palette();
+        QApplication::setPalette(palette);
+        // As the program starts in the theme.
+        MainWindow themed(dialog, presenter);
+        themed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&themed));
+        auto *label = themed.findChild<QLabel *>("Label1");
+        const QRect place = label->geometry();
+        const QImage withLabel = themed.grab(place).toImage();
+        label->hide();
+        const QImage withoutLabel = themed.grab(place).toImage();
+        QApplication::setPalette(standard);
+
+        int glyphPixels = 0;
+        int greySum = 0;
+        for (int y = 0; y < withLabel.height(); ++y)
+            for (int x = 0; x < withLabel.width(); ++x)
+                if (withLabel.pixel(x, y) != withoutLabel.pixel(x, y)) {
+                    ++glyphPixels;
+                    greySum += qGray(withLabel.pixel(x, y));
+                }
+        QVERIFY2(glyphPixels >= 10, qPrintable(QString::number(glyphPixels)));
+        // The pictures' ground is RGB 192,192,192: a glyph near it, or lighter, does not read.
+        QVERIFY2(greySum / glyphPixels < 96, qPrintable(QString::number(greySum / glyphPixels)));
     }
 
     // The toolkit's standard font must resolve to a proportional face: with only a fixed-pitch
@@ -434,24 +570,27 @@ private slots:
         QCOMPARE(child<QLineEdit>("Text2")->text(), folder.filePath("card.mem"));
     }
 
-    // The second click of a double-click on Convert is part of the same press: the card is
-    // converted once, and the program goes on. A press after the double-click time is a new
-    // one, and fails, as the card has moved.
-    void aSecondClickWithinTheDoubleClickTimeIsPartOfTheSamePress_data()
+    // Each click on Convert that comes within the double-click time of the click before it is
+    // part of the same press: the card is converted once, and the program goes on. A press after
+    // the double-click time is a new one, and fails, as the card has moved. The times are the
+    // events' own, as the window system stamps them.
+    void everyClickOfABurstIsPartOfTheSamePress_data()
     {
-        QTest::addColumn<bool>("doubleClick");
-        QTest::addColumn<int>("pause");
+        QTest::addColumn<QList<int>>("times");
         QTest::addColumn<int>("status");
         const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        QTest::newRow("a double-click") << true << 0 << -1;
-        QTest::newRow("two quick clicks") << false << interval / 4 << -1;
-        QTest::newRow("a later press") << false << interval + 100 << 1;
+        QTest::newRow("a double-click") << QList<int>{0, interval / 4} << -1;
+        QTest::newRow("four clicks 70 ms apart") << QList<int>{0, 70, 140, 210} << -1;
+        // Each click is near the one before it, though the last is far from the first.
+        QTest::newRow("a burst longer than the double-click time")
+                << QList<int>{0, interval * 4 / 5, interval * 8 / 5, interval * 12 / 5} << -1;
+        QTest::newRow("a later press") << QList<int>{0, interval + 100} << 1;
+        QTest::newRow("a press after a burst") << QList<int>{0, 70, 70 + interval + 1} << 1;
     }
 
-    void aSecondClickWithinTheDoubleClickTimeIsPartOfTheSamePress()
+    void everyClickOfABurstIsPartOfTheSamePress()
     {
-        QFETCH(bool, doubleClick);
-        QFETCH(int, pause);
+        QFETCH(QList<int>, times);
         QFETCH(int, status);
         QTemporaryDir folder;
         QFile card(folder.filePath("card.mem"));
@@ -462,21 +601,14 @@ private slots:
         auto *convert = child<QPushButton>("Command3");
         QSignalSpy clicks(convert, &QPushButton::clicked);
 
-        const int ended = exitStatusOf([convert, doubleClick, pause] {
-            if (doubleClick) {
-                // As the window system delivers one: a click, then a press that is the
-                // double-click, then its release.
-                QTest::mouseClick(convert, Qt::LeftButton);
-                QTest::mouseDClick(convert, Qt::LeftButton);
-                QTest::mouseRelease(convert, Qt::LeftButton);
-            } else {
-                QTest::mouseClick(convert, Qt::LeftButton);
-                QTest::qWait(pause);
-                QTest::mouseClick(convert, Qt::LeftButton);
-            }
+        const int ended = exitStatusOf([convert, &times] {
+            // Far from zero, as a window system's clock is.
+            constexpr quint64 start = 1'000'000;
+            for (const int time : times)
+                clickAt(convert, start + quint64(time));
         });
 
-        QCOMPARE(clicks.size(), 2);
+        QCOMPARE(clicks.size(), times.size());
         QCOMPARE(ended, status);
         QVERIFY(QFile::exists(folder.filePath("card.mcr")));
         QCOMPARE(presenter.messages.size(), status == 1 ? 1 : 0);

@@ -3,12 +3,15 @@
 #include "conversion_test.h"
 #include "file_state.h"
 #include "skip.h"
+#include "temporary_folder.h"
 
 #include <doctest/doctest.h>
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace tarvelo;
@@ -21,7 +24,7 @@ using Setup = std::function<void(const fs::path &folder)>;
 
 // One conversion: the card files named relative to a fresh folder, what is there first, and
 // how it ends. {vgs}, {psemu} and {prefix} in the message stand for the paths given and the
-// folder they start with.
+// folder they start with, {folder} for the current folder that relative paths are taken in.
 struct Row
 {
     std::string name;
@@ -90,6 +93,21 @@ std::vector<Row> conversionRows()
              R"(it is "card.mem".)"},
             {"a VGS path ending in a separator", false, makeCard, "card.mem/", "card.mcr",
              InvalidName, R"("{vgs}" ends in "/", so it names a folder, and a card is a file.)"},
+            // Renamed, a folder would take the card's name without a word.
+            {"a folder at the VGS path", false,
+             [](const fs::path &f) { fs::create_directories(f / "sub" / "inside"); }, "sub",
+             "x.mcr", InvalidName, R"("{vgs}" is a folder, and a card is a file.)"},
+            {"a folder at the VGS path ending in a separator", false,
+             [](const fs::path &f) { fs::create_directory(f / "sub"); }, "sub/", "x.mcr",
+             InvalidName, R"("{vgs}" ends in "/", so it names a folder, and a card is a file.)"},
+            {"a folder at the relative VGS path", true,
+             [](const fs::path &f) { fs::create_directory(f / "sub"); }, "sub", "x.mcr",
+             InvalidName,
+             R"("sub" is a folder, and a card is a file. "sub" is a relative path, taken in the )"
+             R"(folder "{folder}".)"},
+            {"a folder at the VGS path onto a file", false,
+             withCard([](const fs::path &f) { fs::create_directory(f / "sub"); }), "sub",
+             "card.mem", InvalidName, R"("{vgs}" is a folder, and a card is a file.)"},
             // The system answers "not found" here on some volumes (Wine's, exFAT's).
             {"a Psemu name too long", false, makeCard, "card.mem", longName, NameTooLong,
              R"(The name "{psemu}" is too long.)"},
@@ -152,14 +170,17 @@ std::vector<Row> conversionRows()
             {"the same path twice", false, makeCard, "card.mem", "card.mem", SameEntry,
              R"(Both paths name the card itself: "{vgs}" and "{psemu}" are one file.)"},
             {"the same file spelt another way", true, makeCard, "card.mem", "./card.mem", SameEntry,
-             R"(Both paths name the card itself: "{vgs}" and "{psemu}" are one file.)"},
+             R"(Both paths name the card itself: "{vgs}" and "{psemu}" are one file. "card.mem" )"
+             R"(and "./card.mem" are relative paths, taken in the folder "{folder}".)"},
             {"a hard link with another case at the Psemu path", false,
              withCard([](const fs::path &f) {
                  fs::create_hard_link(f / "card.mem", f / "CARD.mem");
              }),
              "card.mem", "CARD.mem", AlreadyExists, R"(Something already exists at "{psemu}".)"},
             {"the placeholder texts", true, nothing, "Select VGS Card >>>>", "Select Psemu Card>>",
-             NoSuchFile, R"(There is no file at "Select VGS Card >>>>".)"},
+             NoSuchFile,
+             R"(There is no file at "Select VGS Card >>>>". "Select VGS Card >>>>" is a relative )"
+             R"(path, taken in the folder "{folder}".)"},
     };
     rows.insert(rows.end(), posixRows.begin(), posixRows.end());
 #else
@@ -175,7 +196,7 @@ std::vector<Row> conversionRows()
             // Windows takes the trailing blank away, and what is left names no file.
             {"a single blank as the Psemu path", true, makeCard, "card.mem", " ", NameNotStorable,
              R"(The card cannot be moved to " ": this volume cannot store the name " ", since )"
-             "it ends in a blank."},
+             R"(it ends in a blank. " " is a relative path, taken in the folder "{folder}".)"},
             {"a Psemu path in quotes", true, makeCard, "card.mem", "\"card.mcr\"", InQuotes,
              "The Psemu card path is in quotes, which are no part of a file's name: without "
              R"(them it is "card.mcr".)"},
@@ -199,6 +220,11 @@ std::vector<Row> fatRows()
              NameNotStorable,
              R"(The card cannot be moved to "{psemu}": this volume cannot store the name )"
              R"("a:b<c>.mcr", since it holds ":".)",
+             true},
+            // fusefat stores ASCII names only, and refuses any other with EPERM.
+            {"a name outside ASCII", false, makeCard, "card.mem", "カード.mcr", NameNotStorable,
+             R"(The card cannot be moved to "{psemu}": this volume cannot store the name )"
+             R"("カード.mcr", since it holds "カ", a character outside ASCII.)",
              true},
             {"a name too long for the volume", false, makeCard, "card.mem", std::string(300, 'x'),
              NameTooLong, R"(The name "{psemu}" is too long.)", true},
@@ -247,9 +273,11 @@ void runRow(Volume volume, const Row &row)
     const Tree before = observedTree();
 
     std::optional<ConversionError> error;
+    std::string currentFolder;
     {
         const std::optional<CurrentFolder> current
                 = row.relative ? std::make_optional<CurrentFolder>(folder) : std::nullopt;
+        currentFolder = utf8FromPath(fs::current_path());
         error = tryConvert(vgsPath, psemuPath);
     }
 
@@ -263,10 +291,13 @@ void runRow(Volume volume, const Row &row)
     }
     REQUIRE_MESSAGE(error, "the conversion succeeded");
     CHECK(error->failure() == *row.outcome);
-    const std::string message
-            = replaced(replaced(replaced(row.message, "{vgs}", utf8FromPath(vgsPath)), "{psemu}",
-                                utf8FromPath(psemuPath)),
-                       "{prefix}", prefix);
+    std::string message = row.message;
+    for (const auto &[placeholder, value] :
+         {std::pair<std::string_view, std::string>{"{vgs}", utf8FromPath(vgsPath)},
+          {"{psemu}", utf8FromPath(psemuPath)},
+          {"{prefix}", prefix},
+          {"{folder}", currentFolder}})
+        message = replaced(message, placeholder, value);
     if (row.stepsFollow)
         CHECK_MESSAGE(std::string(error->what()).starts_with(message), std::string(error->what()));
     else
@@ -302,4 +333,44 @@ TEST_CASE("a conversion moves the card or leaves every entry as it was")
             }
         }
     }
+}
+
+// The Windows window takes relative paths in the folder it was started in, not the current one.
+TEST_CASE("a message names the folder its relative paths were taken in")
+{
+    const TemporaryFolder start;
+    const TemporaryFolder current;
+    makeCard(start.path());
+    fs::create_directory(start.path() / "saves");
+    writeFile(start.path() / "saves" / "card.mcr", "Psemu card");
+    const CurrentFolder inCurrent(current.path());
+    const std::string startFolder = utf8FromPath(start.path());
+    const std::string absoluteCard = utf8FromPath(start.path() / "card.mem");
+    const struct
+    {
+        std::string vgs, psemu, message;
+    } cases[] = {
+            {"card.mem", "saves/card.mcr",
+             R"(Something already exists at "saves/card.mcr". "saves/card.mcr" is a relative )"
+             R"(path, taken in the folder ")"
+                     + startFolder + "\"."},
+            {"gone.mem", absoluteCard,
+             R"(There is no file at "gone.mem". "gone.mem" is a relative path, taken in the )"
+             R"(folder ")"
+                     + startFolder + "\"."},
+            // A message that shows no relative path has nothing to add.
+            {absoluteCard, utf8FromPath(start.path() / "saves" / "card.mcr"),
+             R"(Something already exists at ")" + utf8FromPath(start.path() / "saves" / "card.mcr")
+                     + "\"."},
+    };
+    for (const auto &c : cases) {
+        CAPTURE(c.psemu);
+        try {
+            ConvertCard(pathFromUtf8(c.vgs), pathFromUtf8(c.psemu), start.path());
+            FAIL("the conversion succeeded");
+        } catch (const ConversionError &error) {
+            CHECK(std::string(error.what()) == c.message);
+        }
+    }
+    CHECK(fs::exists(start.path() / "card.mem"));
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Two typed paths and a double-click on Convert rename the card and leave the window open: the
-# second click of a double-click is no new press. A later click fails, as the VGS path no longer
-# names a file: the message is shown, and once it is dismissed the program ends with status 1,
-# the renamed card untouched.
+# Two typed paths and a burst of four clicks on Convert, 80 ms apart, rename the card and leave
+# the window open: each click within the double-click time of the one before is no new press. A
+# later click fails, as the VGS path no longer names a file: the message is shown, and once it
+# is dismissed the program ends with status 1, the renamed card untouched.
 source "$(dirname "$0")/desktop.sh"
 
 printf 'VGS card bytes\n' >"$SCRATCH/card.mem"
@@ -14,7 +14,7 @@ wait_for_focus "$W"
 
 type_into_box "$W" Text2 card.mem
 type_into_box "$W" Text1 card.mcr
-click_control "$W" Command3 2
+click_control "$W" Command3 4
 
 wait_until 10 test -e "$SCRATCH/card.mcr" || fail "Convert did not rename card.mem to card.mcr"
 [[ ! -e "$SCRATCH/card.mem" && $(cat "$SCRATCH/card.mcr") == 'VGS card bytes' ]] \
@@ -24,7 +24,7 @@ wait_until 10 test -e "$SCRATCH/card.mcr" || fail "Convert did not rename card.m
 sleep 0.5
 kill -0 "$TARVELO_PID" 2>/dev/null || fail "the program ended after a successful Convert"
 [[ $(xdotool search --onlyvisible --name '^Tarvelo$') == "$W" ]] \
-    || fail "the window changed after a successful Convert (a message for the double-click?)"
+    || fail "the window changed after a successful Convert (a message for a later click of the burst?)"
 
 click_control "$W" Command3
 MESSAGE=$(wait_for_other_window Tarvelo "$W")

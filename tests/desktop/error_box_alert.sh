@@ -27,7 +27,7 @@ click_control "$W" Command3 # Convert with the prompts as paths fails
 MESSAGE=$(wait_for_other_window Tarvelo "$W")
 wait_for_focus "$MESSAGE"
 
-message='There is no file at "Select VGS Card >>>>".'
+message="There is no file at \"Select VGS Card >>>>\". \"Select VGS Card >>>>\" is a relative path, taken in the folder \"$(cd "$SCRATCH" && pwd -P)\"."
 # A top-level object of the program with the role ATSPI_ROLE_ALERT (2), named "Tarvelo", whose
 # description is the message.
 has_alert() {

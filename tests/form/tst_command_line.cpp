@@ -33,8 +33,8 @@ const std::string linuxHelp = helpStart
           "Arguments:\n"
           "  FILE           The VGS card to start with in the VGS card path box.\n"
           "\n"
-          "Exit status: 0 after Exit or the close box, 1 when a conversion has failed, 2 for\n"
-          "a wrong command line, when no display can be reached, or when this help or the\n"
+          "Exit status: 0 after Exit or the close box, 1 when a conversion failed, 2 for a\n"
+          "wrong command line, when no display can be reached, or when this help or the\n"
           "version cannot be written (\"tarvelo: write error: ...\" on standard error).\n";
 
 const std::string windowsHelp = helpStart
@@ -44,8 +44,8 @@ const std::string windowsHelp = helpStart
           "Arguments:\n"
           "  FILE            The VGS card to start with in the VGS card path box.\n"
           "\n"
-          "Exit status: 0 after Exit or the close box, 1 when a conversion has failed, 2 for\n"
-          "a wrong command line, or when this help or the version cannot be written\n"
+          "Exit status: 0 after Exit or the close box, 1 when a conversion failed, 2 for a\n"
+          "wrong command line, or when this help or the version cannot be written\n"
           "(\"tarvelo: write error: ...\" on standard error).\n";
 
 enum Platforms { Both, LinuxOnly, WindowsOnly };
@@ -197,4 +197,17 @@ TEST_CASE("the card's path is the platform's own argument, made absolute by the 
     CHECK(help.exitStatus == 0);
     CHECK(help.standardOutput == linuxHelp);
     CHECK(help.vgsCardPath.empty());
+}
+
+// A terminal of 80 columns shows each line of help whole.
+TEST_CASE("every line of help fits 80 columns")
+{
+    for (const CommandLinePlatform &platform : {linuxCommandLine, windowsCommandLine}) {
+        const std::string help = commandLineHelp(platform);
+        for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
+            end = help.find('\n', start);
+            CAPTURE(help.substr(start, end - start));
+            CHECK(end - start <= 80);
+        }
+    }
 }

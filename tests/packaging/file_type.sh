@@ -1,7 +1,7 @@
 # Installs the build into a scratch prefix, builds its file type and application databases
 # there as Debian's triggers do, and asks GLib, as a file manager would, what type each file is
-# and which programs open a card: a file that begins with "VgsM" is a card, whatever its name,
-# and Tarvelo opens it; every other file, .mem or not, keeps the type it had without us.
+# and which programs open a card: a file that begins with "VgsM" and whose image after the
+# 64-byte header begins with "MC" is a card, whatever its name, and Tarvelo opens it; every other file, .mem or not, keeps the type it had without us.
 # Usage: file_type.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/require.sh"
@@ -43,9 +43,10 @@ complaints=$("${in_prefix[@]}" update-mime-database "$prefix/share/mime" 2>&1) \
 
 files=$scratch/files
 mkdir "$files"
-# A card: the 64-byte header that begins with "VgsM", then the card's 131072 bytes.
+# A card: the 64-byte header that begins with "VgsM", then the card's 131072 bytes, which begin
+# with "MC".
 card() {
-    { printf 'VgsM'; head -c 60 /dev/zero; head -c 131072 "$1"; } >"$2"
+    { printf 'VgsM'; head -c 60 /dev/zero; printf 'MC'; head -c 131070 "$1"; } >"$2"
 }
 card /dev/zero "$files/card.mem"
 card /dev/urandom "$files/used card.mem"
@@ -54,6 +55,9 @@ card /dev/zero "$files/card.bin"
 printf 'Vgs' >"$files/short.mem"
 head -c 131136 /dev/zero >"$files/zeros.mem"
 printf 'Notes on a card\n' >"$files/text.mem"
+printf 'VgsMemo: notes on the cards of this week, the one from Monday first.\nMC and more.\n' \
+    >"$files/memo.mem"
+{ printf 'VgsM'; head -c 131132 /dev/zero; } >"$files/header only.mem"
 printf 'hello\n' >"$scratch/notes.txt"
 (cd "$scratch" && cmake -E tar cf "$files/notes.mem" --format=zip notes.txt)
 
@@ -66,6 +70,8 @@ cases=(
     "short.mem|text/plain"
     "zeros.mem|application/octet-stream"
     "text.mem|text/plain"
+    "memo.mem|text/plain"
+    "header only.mem|application/octet-stream"
     "notes.mem|application/zip"
 )
 failures=()
