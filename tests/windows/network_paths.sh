@@ -29,7 +29,9 @@ convert_by_click "\\\\.\\$here\\back.mcr" card.mcr back.mcr card.mcr
 probe set-text "$TEXT2" card.mcr
 probe set-text "$TEXT1" "\\\\$server\\missing\\card.mcr"
 click_control_number "$COMMAND3"
-expected="The network path \"\\\\$server\\missing\" cannot be reached: \"card.mcr\" cannot be moved to \"\\\\$server\\missing\\card.mcr\"."
+expected="The network path \"\\\\$server\\missing\" cannot be reached: \"card.mcr\" cannot be moved"
+expected+=" to \"\\\\$server\\missing\\card.mcr\". \"card.mcr\" is a relative path, taken in the"
+expected+=" folder \"$here\"."
 message=$(probe message)
 [[ "$message" == 'message "Tarvelo" icon'$'\n'"$expected" ]] || fail "wrong message: $message"
 probe message-ok
