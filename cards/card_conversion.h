@@ -23,6 +23,7 @@ enum class ConversionFailure {
     NameNotStorable, // the volume cannot store the Psemu card's name
     InUse, // another program holds the card open
     InQuotes, // a path in quotation marks, which are no part of the name
+    VolumeFull, // the volume has no room left for a new name
 };
 
 // A failed conversion. The card is still at the VGS card path, and the Psemu card path is as
