@@ -162,6 +162,12 @@ public:
     {
         return faultOr("removeFolder", [&] { return FileSystemCalls::removeFolder(path); });
     }
+    // A fault named "volumeIsFull" makes the volume full.
+    bool volumeIsFull(const char *path) const override
+    {
+        return faultOr("volumeIsFull", [&] { return int(FileSystemCalls::volumeIsFull(path)); })
+                != 0;
+    }
     int lookAt(const char *path, EntryIdentity &identity) const override
     {
         const int error
@@ -366,6 +372,9 @@ TEST_CASE("the fallback moves the card or undoes every step")
             {"placeholder file: another spelling listed", false, otherSpelling, noHardLinks,
              EEXIST},
             {"placeholder folder: another spelling listed", true, otherSpelling, {}, EEXIST},
+            // fusefat refuses a create on a full volume with EPERM.
+            {"placeholder file refused on a full volume", false, nothing,
+             noHardLinks + Faults{{"createFile", EPERM}, {"volumeIsFull", 1}}, ENOSPC},
             {"reopening the placeholder fails, undone", false, nothing,
              noHardLinks + Faults{{"reopenFile", EIO}}, EIO},
             {"placeholder folder: access denied", true, nothing, {{"makeFolder", EACCES}}, EACCES},
