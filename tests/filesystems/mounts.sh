@@ -16,6 +16,8 @@
 MOUNT_KINDS=(fat ntfs lowntfs ext4 bindfs sshfs rclone rclone-writes rclone-smb smbnetfs davfs2)
 MOUNT_DAEMONS=() # pids of the FUSE daemons and of sshd, all run in the foreground
 MOUNT_POINTS=()
+MOUNT_PID_FILES=() # of daemons that no pid above stands for (smbnetfs's smbd)
+DAVFS_CACHES=()
 
 # The programs KIND needs, to tell a missing tool from a failure.
 mount_tools() {
@@ -149,6 +151,8 @@ mount_davfs() { # [ro]
         && mountpoint -q "$MOUNT" \
         || { echo "could not mount davfs2: $(tail -3 "$MOUNT_SCRATCH/daemon.log")" >&2; return 1; }
     MOUNT_POINTS+=("$MOUNT")
+    # Its cache of the mount, named after the server, the mount point and the user.
+    DAVFS_CACHES+=("/var/cache/davfs2/*$(tr / - <<<"${MOUNT#/}")*")
     MOUNT_DAEMONS+=("$(pgrep -n -f "mount.davfs $WEBDAV_URL $MOUNT ")")
 }
 
@@ -290,6 +294,7 @@ mount_kind() { # KIND [ro]
                 done
                 HOME=$2/home exec smbnetfs "$3" -f -o "config=$2/home/.smb/smbnetfs.conf${4:+,ro}"' \
                 smbnetfs "$(smbd_command)" "$MOUNT_SCRATCH" "$MOUNT" "$ro" || return 1
+            MOUNT_PID_FILES+=("$MOUNT_SCRATCH/smb/pid/smbd.pid")
             MOUNT_CASES=$MOUNT/127.0.0.1/share
             wait_for test -d "$MOUNT_CASES" \
                 || { echo "smbnetfs shows no $MOUNT_CASES" >&2; return 1; } ;;
@@ -299,6 +304,15 @@ mount_kind() { # KIND [ro]
         bindfs | sshfs | rclone | rclone-writes | davfs2) MOUNT_BACKING=$MOUNT_SCRATCH/backing ;;
         rclone-smb | smbnetfs) MOUNT_BACKING=$MOUNT_SCRATCH/smb/share ;;
     esac
+}
+
+# Stops the daemons of MOUNT_PID_FILES.
+stop_by_pid_files() {
+    local file pid
+    for file in "${MOUNT_PID_FILES[@]}"; do
+        pid=$(cat "$file" 2>/dev/null) && kill "$pid" 2>/dev/null
+    done
+    MOUNT_PID_FILES=()
 }
 
 take_down() { # MOUNT_POINT
@@ -319,6 +333,7 @@ unmount_kind() {
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     unset 'MOUNT_DAEMONS[-1]'
+    stop_by_pid_files
     ! mountpoint -q "$MOUNT"
 }
 
@@ -330,10 +345,11 @@ mounts_cleanup() {
     for pid in "${MOUNT_DAEMONS[@]}"; do
         kill "$pid" 2>/dev/null
     done
-    # The smbd in smbnetfs's namespace, and davfs2's cache of this mount.
-    if [[ -n ${MOUNT_SCRATCH:-} ]]; then
-        pid=$(cat "$MOUNT_SCRATCH/smb/pid/smbd.pid" 2>/dev/null) && kill "$pid" 2>/dev/null
-        rm -rf /var/cache/davfs2/*"$(tr / - <<<"${MOUNT#/}")"* 2>/dev/null
-    fi
+    stop_by_pid_files
     wait 2>/dev/null
+    local cache
+    for cache in "${DAVFS_CACHES[@]}"; do
+        # shellcheck disable=SC2086 # the pattern is to expand here
+        rm -rf $cache 2>/dev/null
+    done
 }
