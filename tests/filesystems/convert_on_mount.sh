@@ -215,7 +215,7 @@ esac
 if [[ "$KIND" == rclone-smb || "$KIND" == smbnetfs ]]; then
     # The server ignores case. smbnetfs's client asks it, and so sees the other spelling; rclone's
     # does not, and the folder's listing is what tells.
-    at=*/case-only-other
+    at='*/case-only-other'
     folded="Something already exists at \"$at/card.mcr\".*|The card cannot be moved to \"$at/card.mcr\": its folder holds \"$at/CARD.MCR\", a name that differs from it only in case*"
     MESSAGE_PATTERN="@($folded)" exists_case case-only-other sh -c 'printf other >CARD.MCR'
     new_case case-only-own CARD.MEM && convert \

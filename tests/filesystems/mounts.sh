@@ -115,15 +115,17 @@ read only = no
 EOF
 }
 
-# The command that runs that smbd in the foreground. smbd signals its whole process group when
-# it ends, so it gets a session of its own.
+# The command that runs that smbd in the foreground, in SMBD_COMMAND. smbd signals its whole
+# process group when it ends, so it gets a session of its own.
 smbd_command() {
-    echo "setsid $(find_tool smbd) --foreground --no-process-group --debug-stdout -s $MOUNT_SCRATCH/smb/smb.conf"
+    SMBD_COMMAND=(setsid "$(find_tool smbd)" --foreground --no-process-group --debug-stdout
+        -s "$MOUNT_SCRATCH/smb/smb.conf")
 }
 
 start_smbd() { # PORT
     write_smb_conf "$1"
-    $(smbd_command) >"$MOUNT_SCRATCH/smb/smbd.log" 2>&1 &
+    smbd_command
+    "${SMBD_COMMAND[@]}" >"$MOUNT_SCRATCH/smb/smbd.log" 2>&1 &
     MOUNT_DAEMONS+=("$!")
     wait_for bash -c "exec 3<>/dev/tcp/127.0.0.1/$1" \
         || { echo "could not start smbd: $(tail -3 "$MOUNT_SCRATCH/smb/smbd.log")" >&2; return 1; }
@@ -287,13 +289,15 @@ mount_kind() { # KIND [ro]
                 ":smb,host=127.0.0.1,port=$SMB_PORT,user=guest:share" "$MOUNT" ;;
         smbnetfs)
             # smbd and smbnetfs in one network namespace; smbd is stopped by its pid file.
-            start_daemon unshare -n bash -c 'ip link set lo up && $1 >"$2/smb/smbd.log" 2>&1 &
+            smbd_command
+            # shellcheck disable=SC2016 # expanded by the shell in the namespace
+            start_daemon unshare -n bash -c 'ip link set lo up && "${@:4}" >"$1/smb/smbd.log" 2>&1 &
                 for ((i = 0; i < 200; i++)); do
                     (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null && break
                     sleep 0.05
                 done
-                HOME=$2/home exec smbnetfs "$3" -f -o "config=$2/home/.smb/smbnetfs.conf${4:+,ro}"' \
-                smbnetfs "$(smbd_command)" "$MOUNT_SCRATCH" "$MOUNT" "$ro" || return 1
+                HOME=$1/home exec smbnetfs "$2" -f -o "config=$1/home/.smb/smbnetfs.conf${3:+,ro}"' \
+                smbnetfs "$MOUNT_SCRATCH" "$MOUNT" "$ro" "${SMBD_COMMAND[@]}" || return 1
             MOUNT_PID_FILES+=("$MOUNT_SCRATCH/smb/pid/smbd.pid")
             MOUNT_CASES=$MOUNT/127.0.0.1/share
             wait_for test -d "$MOUNT_CASES" \
