@@ -71,11 +71,13 @@ bench-deps:
 	scripts/install-deps.sh bench
 
 # Start-up and the file dialog against the floor program, tarvelo.exe under Wine against a Win32
-# window with the same controls, and a conversion against copying (see docs/performance.md).
+# window with the same controls, and a conversion against copying (see docs/performance.md); then
+# a soak of 300 conversions on each network and cloud mount (see docs/conversion.md).
 bench: bench-deps windows
 	cmake --preset release -DTARVELO_WERROR=$(WERROR) -DTARVELO_BENCH=ON
 	cmake --build --preset release -j $(JOBS)
 	bench/run.sh build/release/bin build/windows/tarvelo.exe
+	bench/network_soak.sh build/release/bin/convert_card
 
 .PHONY: lint fuzz analysis-deps
 analysis-deps:

@@ -41,7 +41,7 @@ for kind in "${MOUNT_KINDS[@]}"; do
     fi
     mounts_init "$SCRATCH/$kind"
     if mount_kind "$kind"; then
-        measure "$kind" "$MOUNT"
+        measure "$kind" "$MOUNT_CASES"
         unmount_kind
     else
         echo "| $kind | could not be mounted | |"

@@ -6,6 +6,7 @@
 #include "cards/utf8_path.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <iterator>
 #include <optional>
@@ -95,6 +96,14 @@ constexpr FailureText differentVolumes{
         "{vgs} cannot be moved to {psemu}, because they are on different volumes."};
 constexpr FailureText readOnlyVolume{
         ReadOnlyVolume, "{vgs} cannot be moved to {psemu}, because the volume is read-only."};
+constexpr FailureText volumeFull{VolumeFull,
+                                 "{vgs} cannot be moved to {psemu}, because the volume is full."};
+constexpr FailureText nameInOtherCase{
+        AlreadyExists,
+        "The card cannot be moved to {psemu}: its folder holds {part}, a name that differs from "
+        "it only in case, and this volume may take the two for one name without showing it (as "
+        "a share of a server that ignores case does). Nothing was written, so that {part} is "
+        "not emptied or replaced. The card was not touched."};
 constexpr FailureText inUse{
         InUse, "{vgs} cannot be moved to {psemu}, because it is in use by another program."};
 constexpr FailureText accessDenied{AccessDenied,
@@ -399,6 +408,14 @@ std::optional<ConversionError> psemuFault(const Failures &failures, int error)
     return std::nullopt;
 }
 
+// The name, as typed with its folder, that the folder of `path` lists and that differs from
+// its last name only in (ASCII) case; `path` itself where the folder lists none (any more).
+SystemPath listedInOtherCase(const CardPath &path)
+{
+    const SystemPath listed = nameListedInOtherCase(path.used());
+    return listed.empty() ? path.typed() : path.typed().parent_path() / listed;
+}
+
 // Why both paths name one entry, where the names are spelt differently.
 std::string sameEntryReason(const Failures &failures)
 {
@@ -433,6 +450,11 @@ ConversionError failureFor(const std::error_code &systemError, const Failures &f
         return failures(texts::readOnlyVolume, vgs);
     case EBUSY:
         return failures(texts::inUse, vgs);
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return failures(texts::volumeFull, vgs);
     case ENOENT:
     case ENOTDIR:
     case EACCES:
@@ -468,6 +490,7 @@ std::string stepText(const RenameResult &result, const SystemPath &vgsPath,
     bool touched = false; // whether the card had a second name before the step failed
     switch (result.step) {
     case FailedStep::Whole:
+    case FailedStep::NameInOtherCase:
         return {};
     case FailedStep::SecondName:
         step = "giving the card the second name " + shown(psemuPath);
@@ -508,6 +531,15 @@ std::string stepText(const RenameResult &result, const SystemPath &vgsPath,
     case LeftBehind::EmptyFolder:
         return text + " The card is still at " + shown(vgsPath) + ", but the empty folder made at "
                 + shown(psemuPath) + " on the way could not be removed again.";
+    case LeftBehind::MaybePlaceholder:
+        return text + " The volume did not answer whether the empty placeholder made at "
+                + shown(psemuPath) + " on the way is still there, so it may be. The card is at "
+                + shown(vgsPath) + ", or at " + shown(psemuPath)
+                + " if the volume made the rename before it stopped answering.";
+    case LeftBehind::MovedMeanwhile:
+        return text + " The card is at " + shown(psemuPath)
+                + " now all the same: another conversion of it moved it there at the same time, "
+                  "or this one did and the volume lost its reply.";
     }
     return text;
 }
@@ -520,6 +552,9 @@ void renameCard(const Failures &failures)
             = renameWithoutReplacing(failures.vgs().used(), failures.psemu().used());
     if (!result.error)
         return;
+    if (result.step == FailedStep::NameInOtherCase)
+        throw failures(texts::nameInOtherCase, failures.psemu(),
+                       {listedInOtherCase(failures.psemu()), {}});
     const ConversionError failure = failureFor(result.error, failures);
     if (result.step == FailedStep::Whole)
         throw failure;

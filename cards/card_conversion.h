@@ -25,6 +25,7 @@ enum class ConversionFailure {
     InQuotes, // a path in quotation marks, which are no part of the name
     ReservedName, // a name the system keeps for a device (Windows' CON, NUL, COM1 and the like)
     NetworkPathUnreachable, // the share a path lies on cannot be reached
+    VolumeFull, // the volume has no room left for a new name
 };
 
 // A failed conversion. The card is still at the VGS card path, and the Psemu card path is as

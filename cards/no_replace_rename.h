@@ -15,6 +15,12 @@ enum class LeftBehind {
     // a name at the new path that may be a second name of the entry, or another program's file:
     // nothing the system shows tells them apart, so it is left as it is
     MaybeSecondName,
+    // the placeholder, where the volume stopped answering before it could be looked at again
+    MaybePlaceholder,
+    // nothing: but the card has left the old name for the new one, and no step of this attempt
+    // that moved it answered success (another conversion of the same card moved it meanwhile,
+    // or a reply was lost), so this attempt does not claim the move
+    MovedMeanwhile,
 };
 
 // Which step of a rename made in steps failed. Whole: the rename was one call, or was refused
@@ -26,6 +32,10 @@ enum class FailedStep {
     Placeholder, // creating an empty placeholder at the new name
     RenameOntoPlaceholder, // renaming the entry onto its own placeholder
     RenameAfterPlaceholder, // renaming the entry to the new name freed again of its placeholder
+    // refused before anything was written: the folder lists a name that differs from the new
+    // one only in case, which a server that ignores case (behind a client that does not) would
+    // take for the same name
+    NameInOtherCase,
 };
 
 // An errno value as an error code (std::generic_category); 0 is no error.

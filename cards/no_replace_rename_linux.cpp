@@ -14,9 +14,10 @@ RenameResult renameWithoutReplacing(const std::filesystem::path &from,
         return {};
     const int error = errno;
     // EINVAL: this file system cannot honour RENAME_NOREPLACE. In-kernel ones do (ext4, XFS,
-    // Btrfs, tmpfs, FAT and exFAT among them); the clients of network file systems (NFS,
-    // SMB/CIFS) and FUSE file systems without it (sshfs, bindfs) answer EINVAL. So does a folder
-    // moved into itself, which no fallback step may try. ENOSYS: the kernel has no renameat2.
+    // Btrfs, tmpfs, FAT and exFAT among them), and so does the SMB/CIFS client; the NFS client
+    // and FUSE file systems without it (sshfs, bindfs, rclone, smbnetfs, davfs2) answer EINVAL. So
+    // does a folder moved into itself, which no fallback step may try. ENOSYS: the kernel has no
+    // renameat2.
     if ((error != EINVAL && error != ENOSYS) || movesFolderIntoItself(from, to))
         return {errnoError(error)};
     return renameByLinkOrPlaceholder(from.c_str(), to.c_str(), FileSystemCalls());

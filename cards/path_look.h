@@ -51,6 +51,11 @@ std::string reservedDeviceNameOf(const SystemPath &path);
 // answers.
 SystemPath unreachableShareOf(const SystemPath &path);
 
+// The name that the folder of `path` lists and that differs from the last name of `path` only
+// in (ASCII) case; empty where it lists none. Only the POSIX fallback asks (a client whose
+// server folds case), so on Windows it is always empty.
+SystemPath nameListedInOtherCase(const SystemPath &path);
+
 // Whether the system takes `path` in the current folder: a bare relative path, not one from a
 // root or a drive of its own ("\\card.mcr" and "D:card.mcr" on Windows).
 bool isTakenInTheCurrentFolder(const SystemPath &path);

@@ -111,4 +111,9 @@ WindowsPath currentFolder()
     return folder;
 }
 
+WindowsPath nameListedInOtherCase(const WindowsPath &)
+{
+    return {};
+}
+
 } // namespace tarvelo

@@ -5,14 +5,18 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #ifdef __linux__
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #endif
 #include <unistd.h>
+#include <utility>
 
 namespace tarvelo {
 
@@ -77,8 +81,11 @@ public:
             return nothingCanBeThere(error) ? Proof::No : Proof::Unknown;
         if (m_keepsInodeNumbers)
             return there.sameEntry(m_entry) ? Proof::Yes : Proof::No;
+        // A differing name after a link that answered success: the link was made and the look
+        // sees another file's attributes (bindfs, ntfs-3g after a touch of `to` as it linked),
+        // or another program's file replaced it; nothing tells which.
         if (!there.couldBeNameOf(m_entry))
-            return Proof::No;
+            return linkAnsweredSuccess ? Proof::Unknown : Proof::No;
         if (linkAnsweredSuccess)
             return Proof::Yes;
         EntryIdentity now;
@@ -142,14 +149,27 @@ LeftBehind secondNameLeft(Proof proof)
     return LeftBehind::Nothing;
 }
 
+// A step that moves the entry answered `error`, and the entry has left `from` for `to` all the
+// same. A lost reply is believed (the call was made again and failed), except where the error
+// is what a step answers when another attempt has moved the entry first: then both would claim
+// the move, so this one says only where the card is.
+RenameResult movedBy(int error, FailedStep step)
+{
+    if (error == ENOENT || error == EEXIST)
+        return failed(error, LeftBehind::MovedMeanwhile, step);
+    return {};
+}
+
 // The entry has the second name `to`: the old name goes, or, failing that, the second name.
 RenameResult byHardLink(const char *from, const char *to, const FileSystemCalls &calls,
                         const Paths &paths)
 {
     constexpr FailedStep step = FailedStep::RemoveOldName;
     const int unlinkError = calls.unlink(from);
-    if (unlinkError == 0 || paths.movedAfter())
+    if (unlinkError == 0)
         return {};
+    if (paths.movedAfter())
+        return movedBy(unlinkError, step);
     // Our own second name goes again, but only while the entry still has its old one (without
     // it, the name at `to` may be the entry's last), and only once it is proven to be ours.
     if (!paths.entryAtFrom())
@@ -162,40 +182,87 @@ RenameResult byHardLink(const char *from, const char *to, const FileSystemCalls 
     return failed(unlinkError, secondNameLeft(paths.secondNameAtTo()), step);
 }
 
+// After a failed step, the placeholder goes again where it is proven to be still the one made
+// and the entry is still at `from`; whatever else is true, the result says what is left.
+RenameResult withoutPlaceholder(int error, FailedStep step, const char *to, bool folder,
+                                const EntryIdentity &placeholder, const FileSystemCalls &calls,
+                                const Paths &paths)
+{
+    const LeftBehind left = folder ? LeftBehind::EmptyFolder : LeftBehind::EmptyFile;
+    if (!paths.placeholderAtTo(placeholder)) {
+        // Gone or replaced: nothing of this attempt's is there, unless the volume did not say.
+        EntryIdentity there;
+        const int lookError = calls.lookAt(to, there);
+        return failed(error,
+                      lookError == 0 || nothingCanBeThere(lookError) ? LeftBehind::Nothing
+                                                                     : LeftBehind::MaybePlaceholder,
+                      step);
+    }
+    if (!paths.entryAtFrom())
+        return failed(error, left, step);
+    const int undoError = folder ? calls.removeFolder(to) : calls.unlink(to);
+    if (undoError != 0 && paths.placeholderAtTo(placeholder))
+        return failed(error, left, step);
+    return failed(error, LeftBehind::Nothing, step);
+}
+
 RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity &entry,
                            const FileSystemCalls &calls, const Paths &paths)
 {
+    // A client that keeps case in front of a server that ignores it (rclone's smb backend to
+    // Samba) lets an exclusive create succeed where the server opens, and empties, the file of
+    // the other spelling: nothing is written beside a name that differs only in case.
+    if (!calls.nameInOtherCase(to).empty())
+        return failed(EEXIST, LeftBehind::Nothing, FailedStep::NameInOtherCase);
     // An exclusive create never replaces anything; the rename then only ever replaces the
     // placeholder made here. A folder can only be renamed onto an empty folder. EEXIST: another
     // program's file is there.
     Placeholder made;
-    if (const int error = entry.folder ? calls.makeFolder(to, made) : calls.createFile(to, made))
+    if (int error = entry.folder ? calls.makeFolder(to, made) : calls.createFile(to, made)) {
+        // A full FAT volume refuses the create with EPERM.
+        if (error != EEXIST && calls.volumeIsFull(to))
+            error = ENOSPC;
         return failed(error, LeftBehind::Nothing, FailedStep::Placeholder);
+    }
     const EntryIdentity placeholder = made.identity();
     constexpr FailedStep step = FailedStep::RenameOntoPlaceholder;
-    // Nothing else happens between the create and the rename.
-    if (!paths.placeholderAtTo(placeholder))
-        return failed(EEXIST, LeftBehind::Nothing, step);
+    if (!entry.folder) {
+        // Closed and opened again, so that the volume has stored the placeholder before the
+        // rename; what is opened must be the placeholder itself, still empty.
+        made.release();
+        if (const int error = calls.reopenFile(to, made))
+            return withoutPlaceholder(error, step, to, false, placeholder, calls, paths);
+        if (!made.identity().sameEntry(placeholder) || made.identity().size != 0)
+            return withoutPlaceholder(EEXIST, step, to, false, placeholder, calls, paths);
+    }
+    // Right before the rename, one look that the name is still the placeholder: nothing else
+    // happens between it and the rename.
+    if (!paths.placeholderAtTo(placeholder)) {
+        made.release();
+        return withoutPlaceholder(EEXIST, step, to, entry.folder, placeholder, calls, paths);
+    }
     made.release();
     const int renameError = calls.rename(from, to);
-    if (renameError == 0 || paths.movedAfter(&placeholder))
+    if (renameError == 0)
         return {};
-    // The placeholder goes again only while the entry is still at `from` and the name is still
-    // the placeholder.
-    if (!paths.entryAtFrom() || !paths.placeholderAtTo(placeholder))
-        return failed(renameError, LeftBehind::Nothing, step);
-    const int undoError = entry.folder ? calls.removeFolder(to) : calls.unlink(to);
-    if (undoError != 0 && paths.placeholderAtTo(placeholder))
-        return failed(renameError, entry.folder ? LeftBehind::EmptyFolder : LeftBehind::EmptyFile,
-                      step);
-    if (renameError != EEXIST || undoError != 0)
-        return failed(renameError, LeftBehind::Nothing, step);
+    if (paths.movedAfter(&placeholder))
+        return movedBy(renameError, step);
+    const RenameResult undone
+            = withoutPlaceholder(renameError, step, to, entry.folder, placeholder, calls, paths);
+    if (renameError != EEXIST || undone.leftBehind != LeftBehind::Nothing
+        || paths.placeholderAtTo(placeholder) || !paths.entryAtFrom())
+        return undone;
     // A rename that refuses to replace the placeholder (fusefat on libfuse 3) shows a volume
     // whose rename never replaces anything: with the placeholder gone, a plain rename there
     // can only give the entry the free name, or fail as this one did.
+    EntryIdentity there;
+    if (calls.lookAt(to, there) != ENOENT)
+        return undone;
     const int plainError = calls.rename(from, to);
-    if (plainError == 0 || paths.movedAfter())
+    if (plainError == 0)
         return {};
+    if (paths.movedAfter())
+        return movedBy(plainError, FailedStep::RenameAfterPlaceholder);
     return failed(plainError, LeftBehind::Nothing, FailedStep::RenameAfterPlaceholder);
 }
 
@@ -245,6 +312,11 @@ int FileSystemCalls::createFile(const char *path, Placeholder &made) const
     return made.hold(::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
 }
 
+int FileSystemCalls::reopenFile(const char *path, Placeholder &made) const
+{
+    return made.hold(::open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+}
+
 int FileSystemCalls::makeFolder(const char *path, Placeholder &made) const
 {
     if (::mkdir(path, 0700) != 0)
@@ -271,6 +343,43 @@ bool FileSystemCalls::keepsInodeNumbers(const char *path) const
     (void)path;
     return true;
 #endif
+}
+
+namespace {
+
+// The folder of a path's last name, and that name.
+std::pair<std::string, std::string> folderAndName(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+} // namespace
+
+std::string FileSystemCalls::nameInOtherCase(const char *path) const
+{
+    const auto [folder, name] = folderAndName(path);
+    DIR *listing = ::opendir(folder.c_str());
+    if (!listing)
+        return {};
+    std::string found;
+    while (const dirent *listed = ::readdir(listing)) {
+        if (name != listed->d_name && ::strcasecmp(name.c_str(), listed->d_name) == 0) {
+            found = listed->d_name;
+            break;
+        }
+    }
+    ::closedir(listing);
+    return found;
+}
+
+bool FileSystemCalls::volumeIsFull(const char *path) const
+{
+    struct statvfs volume = {};
+    return ::statvfs(folderAndName(path).first.c_str(), &volume) == 0
+            && (volume.f_bavail == 0 || (volume.f_files > 0 && volume.f_favail == 0));
 }
 
 int FileSystemCalls::lookAt(const char *path, EntryIdentity &identity) const
@@ -314,16 +423,23 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
     // Another program may save a file at `to` between that look and the link: what is there
     // afterwards is the entry's only where the proof says so.
     int linkError = calls.link(from, to);
-    const Proof made = paths.secondNameAtTo(linkError == 0);
+    Proof made = paths.secondNameAtTo(linkError == 0);
+    // A link refused for want of hard links made none (EIO, rclone's answer, is also a lost
+    // reply's): a look-alike there is another program's file, and the exclusive create says so.
+    if (made == Proof::Unknown && linkError != EIO && hardLinksUnavailable(linkError))
+        made = Proof::No;
     if (linkError == 0 && made == Proof::No)
         // Another program's file took the name; or no name is there at all, which is an error
         // of the file system's.
         linkError = calls.lookAt(to, there) == 0 ? EEXIST : EIO;
     if (made == Proof::Yes)
         return byHardLink(from, to, calls, paths);
-    if (made == Proof::Unknown) // EIO: the look at `to` failed after a link that answered success
-        return failed(linkError != 0 ? linkError : EIO, LeftBehind::MaybeSecondName,
-                      FailedStep::SecondName);
+    if (made == Proof::Unknown) {
+        // After a link that answered success: EIO where the look at `to` failed.
+        if (linkError == 0)
+            linkError = calls.lookAt(to, there) == 0 ? EEXIST : EIO;
+        return failed(linkError, LeftBehind::MaybeSecondName, FailedStep::SecondName);
+    }
     if (!hardLinksUnavailable(linkError))
         return failed(linkError, LeftBehind::Nothing, FailedStep::SecondName);
     return byPlaceholder(from, to, entry, calls, paths);

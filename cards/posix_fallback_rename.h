@@ -3,6 +3,7 @@
 #include "cards/no_replace_rename.h"
 
 #include <ctime>
+#include <string>
 #include <sys/types.h>
 
 namespace tarvelo {
@@ -72,6 +73,12 @@ public:
     // Creates an empty file, failing if anything is at `path` (O_CREAT | O_EXCL), and holds it
     // by the descriptor it got.
     virtual int createFile(const char *path, Placeholder &made) const;
+    // Opens the placeholder file at `path` again, for reading, once its first descriptor has
+    // been closed, and holds it by the new descriptor. A file system that stores a file only
+    // once it is closed (rclone uploads it then, and answers the close before it has) answers
+    // this open once the file is stored, so nothing is renamed onto a placeholder whose upload
+    // could still end after the rename and take the card with it.
+    virtual int reopenFile(const char *path, Placeholder &made) const;
     // Creates an empty folder, and holds it.
     virtual int makeFolder(const char *path, Placeholder &made) const;
     virtual int removeFolder(const char *path) const;
@@ -82,6 +89,12 @@ public:
     // Whether the file system at `path` shows one inode number for all names of an entry. Some
     // FUSE file systems (sshfs without use_ino) number each name of their own.
     virtual bool keepsInodeNumbers(const char *path) const;
+    // A name, other than the last name of `path` itself, that the folder of `path` lists and
+    // that differs from that name only in (ASCII) case; empty where there is none.
+    virtual std::string nameInOtherCase(const char *path) const;
+    // Whether the volume holding `path` has no room left for this process (no free block or no
+    // free inode), so that a refused create is told as a full volume.
+    virtual bool volumeIsFull(const char *path) const;
 };
 
 // A rename that never replaces anything at `to`, for file systems whose rename cannot promise

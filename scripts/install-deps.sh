@@ -35,6 +35,9 @@ test_packages=(
     # The conversion on real FUSE mounts (tests/filesystems/): FAT, NTFS and ext4 images, and
     # sshfs to an sshd of the test's own.
     fusefat dosfstools ntfs-3g fuse2fs e2fsprogs sshfs openssh-server openssh-client util-linux
+    # Network and cloud storage: rclone's mount and WebDAV server, a Samba server of the tests'
+    # own reached through rclone and smbnetfs (in a network namespace: iproute2), and davfs2.
+    rclone samba smbnetfs davfs2 iproute2
 )
 # The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
 # the core's tests, and Wine with its fonts on an X server for running them.
@@ -88,15 +91,24 @@ export DEBIAN_FRONTEND=noninteractive
 # Another apt or dpkg run (a parallel build, the desktop's updater) may hold the lock: wait for it.
 lock_wait=(-o DPkg::Lock::Timeout=600)
 "${sudo[@]}" apt-get "${lock_wait[@]}" update -qq
-# openssh-server is there for the tests, which start an sshd of their own on 127.0.0.1. The
-# system's SSH service that comes with it must never run: it is installed on its own under a
-# policy-rc.d that lets no service start, and then disabled.
+# openssh-server and samba are there for the tests, which start an sshd and an smbd of their own
+# on 127.0.0.1. The system's services that come with them must never run: they are installed on
+# their own under a policy-rc.d that lets no service start, and then disabled.
+service_packages=(openssh-server samba)
+services=(ssh.service ssh.socket smbd.service nmbd.service samba-ad-dc.service)
 others=()
-for package in "${missing[@]}"; do [[ $package == openssh-server ]] || others+=("$package"); done
+with_services=()
+for package in "${missing[@]}"; do
+    if [[ " ${service_packages[*]} " == *" $package "* ]]; then
+        with_services+=("$package")
+    else
+        others+=("$package")
+    fi
+done
 if [[ ${#others[@]} -gt 0 ]]; then
     "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${others[@]}"
 fi
-if [[ ${#others[@]} -ne ${#missing[@]} ]]; then
+if [[ ${#with_services[@]} -gt 0 ]]; then
     policy=/usr/sbin/policy-rc.d
     made_policy=false
     if [[ ! -e $policy ]]; then
@@ -105,10 +117,10 @@ if [[ ${#others[@]} -ne ${#missing[@]} ]]; then
         made_policy=true
     fi
     status=0
-    "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends openssh-server \
-        || status=$?
+    "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends \
+        "${with_services[@]}" || status=$?
     if [[ -d /run/systemd/system ]]; then
-        "${sudo[@]}" systemctl disable --now ssh.service ssh.socket 2>/dev/null || true
+        "${sudo[@]}" systemctl disable --now "${services[@]}" 2>/dev/null || true
     fi
     if $made_policy; then "${sudo[@]}" rm -f "$policy"; fi
     exit "$status"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One conversion by convert_card (ConvertCard in a process of its own) on a file system that cannot rename without
-# replacing (faked by a preloaded library): with lost replies it succeeds and leaves the card at
-# exactly the Psemu path; when no name can be removed, it fails, and its message names the
+# replacing (faked by a preloaded library): with lost replies it leaves the card at exactly the
+# Psemu path, and since an unlink that answers "No such file" is also what another conversion of
+# the same card at the same time leaves, it claims no success but says where the card is; when
+# no name can be removed, it fails, and its message names the
 # second name it had to leave behind.
 # Usage: convert_with_faults.sh CONVERT_ONCE PRELOAD_LIBRARY
 set -euo pipefail
@@ -28,7 +30,9 @@ convert() {
 }
 
 convert TARVELO_FAKE_FS_LOST_REPLIES=1
-((STATUS == 0)) || fail "with lost replies the conversion failed: $ERRORS"
+((STATUS == 1)) || fail "with lost replies the conversion ended with status $STATUS"
+[[ "$ERRORS" == *"The card is at \"$TARVELO_FAKE_FS/new.mcr\" now all the same"* ]] \
+    || fail "with lost replies the message was: $ERRORS"
 [[ $(ls -A "$TARVELO_FAKE_FS") == "new.mcr" && $(stat -c %h "$TARVELO_FAKE_FS/new.mcr") == 1 ]] \
     || fail "with lost replies the folder holds: $(ls -A "$TARVELO_FAKE_FS")"
 [[ $(cat "$TARVELO_FAKE_FS/new.mcr") == 'VGS card bytes' ]] || fail "the card's contents changed"

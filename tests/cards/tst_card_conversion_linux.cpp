@@ -150,6 +150,10 @@ public:
     {
         return faultOr("createFile", [&] { return FileSystemCalls::createFile(path, made); });
     }
+    int reopenFile(const char *path, Placeholder &made) const override
+    {
+        return faultOr("reopenFile", [&] { return FileSystemCalls::reopenFile(path, made); });
+    }
     int makeFolder(const char *path, Placeholder &made) const override
     {
         return faultOr("makeFolder", [&] { return FileSystemCalls::makeFolder(path, made); });
@@ -157,6 +161,12 @@ public:
     int removeFolder(const char *path) const override
     {
         return faultOr("removeFolder", [&] { return FileSystemCalls::removeFolder(path); });
+    }
+    // A fault named "volumeIsFull" makes the volume full.
+    bool volumeIsFull(const char *path) const override
+    {
+        return faultOr("volumeIsFull", [&] { return int(FileSystemCalls::volumeIsFull(path)); })
+                != 0;
     }
     int lookAt(const char *path, EntryIdentity &identity) const override
     {
@@ -328,6 +338,9 @@ TEST_CASE("the fallback moves the card or undoes every step")
     const Setup danglingSymlink = [](const fs::path &f) {
         fs::create_symlink("nowhere", f / "card.mcr");
     };
+    const Setup otherSpelling = [](const fs::path &f) {
+        writeFile(f / "CARD.MCR", "Psemu card");
+    };
     const Setup hardLink = [](const fs::path &f) {
         fs::create_hard_link(f / "card.mem", f / "card.mcr");
     };
@@ -354,6 +367,16 @@ TEST_CASE("the fallback moves the card or undoes every step")
             {"placeholder file: the card's own hard link there", false, hardLink, noHardLinks,
              EEXIST},
             {"placeholder folder: a file there", true, file, {}, EEXIST},
+            // A server that ignores case behind a client that does not would take the
+            // placeholder for the other spelling: nothing is written.
+            {"placeholder file: another spelling listed", false, otherSpelling, noHardLinks,
+             EEXIST},
+            {"placeholder folder: another spelling listed", true, otherSpelling, {}, EEXIST},
+            // fusefat refuses a create on a full volume with EPERM.
+            {"placeholder file refused on a full volume", false, nothing,
+             noHardLinks + Faults{{"createFile", EPERM}, {"volumeIsFull", 1}}, ENOSPC},
+            {"reopening the placeholder fails, undone", false, nothing,
+             noHardLinks + Faults{{"reopenFile", EIO}}, EIO},
             {"placeholder folder: access denied", true, nothing, {{"makeFolder", EACCES}}, EACCES},
             {"rename onto the placeholder file, undone", false, nothing,
              noHardLinks + Faults{{"rename", EIO}}, EIO},
@@ -376,11 +399,14 @@ TEST_CASE("the fallback moves the card or undoes every step")
              nothing,
              {{"link", EEXIST, true}},
              0},
+            // As another conversion of the same card answers when it has moved it first: the card
+            // is at the new name, but this attempt does not claim the move.
             {"unlink of the old name done, then ENOENT",
              false,
              nothing,
              {{"unlink", ENOENT, true}},
-             0},
+             ENOENT,
+             MovedMeanwhile},
             {"unlink of the old name done, then EIO", false, nothing, {{"unlink", EIO, true}}, 0},
             {"rename onto the placeholder file done, then EIO", false, nothing,
              noHardLinks + Faults{{"rename", EIO, true}}, 0},
@@ -453,7 +479,7 @@ TEST_CASE("the fallback moves the card or undoes every step")
                 CHECK(result.leftBehind == row.left);
 
                 Tree expected = before;
-                if (row.result == 0) {
+                if (row.result == 0 || row.left == MovedMeanwhile) {
                     // Everything under the old name is under the new one, with the same inodes;
                     // a link count that went up and down again is no change.
                     expected.clear();
@@ -461,7 +487,7 @@ TEST_CASE("the fallback moves the card or undoes every step")
                         expected[std::string(entry).replace(0, 8, "card.mcr")] = state;
                 }
                 Tree after = treeOf(cards.observed());
-                if (row.left != Nothing) {
+                if (row.left != Nothing && row.left != MovedMeanwhile) {
                     // What was left behind is told, and is what the result says it is.
                     const std::string there = after["card.mcr"];
                     after.erase("card.mcr");
@@ -608,8 +634,9 @@ TEST_CASE("the fallback takes no look-alike for the card")
             {AtLink, "success", 0, true, refusedAtLink, {}},
             {AtLink, "EEXIST", EEXIST, false, refusedAtLink, maybe(EEXIST)},
             {AtLink, "EEXIST", EEXIST, true, refusedAtLink, maybe(EEXIST)},
-            {AtLink, "EPERM", EPERM, false, refusedAtPlaceholder, maybe(EPERM)},
-            {AtLink, "EPERM", EPERM, true, refusedAtPlaceholder, maybe(EPERM)},
+            // No hard links: no link can have been made, and the exclusive create tells.
+            {AtLink, "EPERM", EPERM, false, refusedAtPlaceholder, {}},
+            {AtLink, "EPERM", EPERM, true, refusedAtPlaceholder, {}},
             {AtLink, "EIO", EIO, false, refusedAtPlaceholder, maybe(EIO)},
             {AtLink, "EIO", EIO, true, refusedAtPlaceholder, maybe(EIO)},
             {AtLink, "an unknown error", unknownError, false, unknownAtLink, maybe(unknownError)},

@@ -4,8 +4,10 @@
 # at the Psemu path (a file, a folder, a symlink where the file system has them), a name that
 # differs only in case where names ignore case, a read-only mount, and another program that
 # saves a look-alike of the card (its size, mode and time) at the Psemu path while the fallback
-# is between its look and its link or its placeholder (held there by strace's delay). After each
-# case the whole folder is compared: the card's bytes are there exactly once, nothing was
+# is between its look and its link or its placeholder (held there by strace's delay); on the
+# network and cloud mounts, ten cards in a row, whose uploads could race the rename. After each
+# case the whole folder is compared, on the mount and, where the mount has one, in its server's
+# own folder once the server has settled: the card's bytes are there exactly once, nothing was
 # replaced, and nothing else is there that the message does not name.
 # Prints one "result:" line per case. Ends with 77 (a skip) when a tool is missing.
 # Usage: convert_on_mount.sh KIND CONVERT_CARD   (KIND: one of MOUNT_KINDS in mounts.sh)
@@ -36,10 +38,27 @@ fail() { echo "FAIL: $KIND: $*" >&2; FAILED=1; }
 head -c 131072 /dev/urandom >"$SCRATCH/card"
 CARD=$(sha256sum <"$SCRATCH/card" | cut -c1-16)
 
+# Each entry below a folder and its type. davfs2 answers a listing with EINVAL: there the names
+# are those its server stores.
+entries() { # FOLDER
+    if [[ $KIND != davfs2 || "$1" == "$BACKING" ]]; then
+        (cd "$1" && find . -mindepth 1 -printf '%P\t%y\n')
+        return
+    fi
+    local name
+    (cd "$BACKING" && find . -mindepth 1 -printf '%P\n') | while IFS= read -r name; do
+        case "$(stat -c %F "$1/$name" 2>/dev/null)" in
+            directory) printf '%s\td\n' "$name" ;;
+            "") ;;
+            *) printf '%s\tf\n' "$name" ;;
+        esac
+    done
+}
+
 # Every entry below a folder, with a file's hash (the card's as "CARD") or a symlink's target.
 snapshot() {
     local name type
-    (cd "$1" && find . -mindepth 1 -printf '%P\t%y\n' | LC_ALL=C sort) \
+    entries "$1" | LC_ALL=C sort \
         | while IFS=$'\t' read -r name type; do
             case "$type" in
                 f) local hash
@@ -51,10 +70,12 @@ snapshot() {
         done
 }
 
-# A new folder for a case, with the card at card.mem; sets DIR, FROM and TO.
+# A new folder for a case, with the card at card.mem; sets DIR, BACKING (the folder in the
+# server's store, or empty), FROM and TO.
 new_case() {
     mountpoint -q "$MOUNT" || { fail "$MOUNT is not mounted"; return 1; }
-    DIR=$MOUNT/$1
+    DIR=$MOUNT_CASES/$1
+    BACKING=${MOUNT_BACKING:+$MOUNT_BACKING/$1}
     FROM=$DIR/card.mem
     TO=$DIR/${2:-card.mcr}
     mkdir "$DIR" && cp "$SCRATCH/card" "$FROM"
@@ -84,15 +105,31 @@ outcome() {
     fi
 }
 
-# Checks a case: the status, how the message starts, and the folder against what it should hold.
+# The server's folder once it holds EXPECTED, or as it is after 15 s: rclone's cache mode
+# uploads a file some seconds after it was closed.
+settled_backing() { # EXPECTED
+    local tries stored
+    for ((tries = 0; tries < 60; tries++)); do
+        stored=$(snapshot "$BACKING")
+        [[ "$stored" == "$1" ]] && break
+        sleep 0.25
+    done
+    echo "$stored"
+}
+
+# Checks a case: the status, how the message starts, and the folder against what it should hold,
+# on the mount and in the server's store.
 check() { # CASE WANTED_STATUS MESSAGE_PATTERN EXPECTED_SNAPSHOT
-    local name=$1 after
+    local name=$1 after stored
     after=$(snapshot "$DIR")
-    echo "result: $KIND | $name | $(outcome "$after")"
+    [[ -z "$BACKING" ]] || stored=$(settled_backing "$4")
+    echo "result: $KIND | $name | $(outcome "$after")${BACKING:+ | stored: $(outcome "$stored")}"
     ((STATUS == $2)) || fail "$name: status $STATUS, not $2: $MESSAGE"
     # shellcheck disable=SC2053
     [[ "$MESSAGE" == $3 ]] || fail "$name: the message was: $MESSAGE"
     [[ "$after" == "$4" ]] || fail "$name: the folder holds:"$'\n'"$after"$'\n'"not:"$'\n'"$4"
+    [[ -z "$BACKING" || "$stored" == "$4" ]] \
+        || fail "$name: the server's folder holds:"$'\n'"$stored"$'\n'"not:"$'\n'"$4"
 }
 
 exists_case() { # NAME SETUP...: something made at the Psemu path first is left as it was
@@ -102,8 +139,9 @@ exists_case() { # NAME SETUP...: something made at the Psemu path first is left 
     (cd "$DIR" && "$@") || { fail "$name: cannot set up: $*"; return; }
     local before
     before=$(snapshot "$DIR")
+    [[ -z "$BACKING" ]] || settled_backing "$before" >/dev/null
     convert
-    check "$name" 1 "Something already exists at \"$TO\"."* "$before"
+    check "$name" 1 "${MESSAGE_PATTERN:-Something already exists at \"$TO\".*}" "$before"
 }
 
 # A look-alike of the card waits beside it, and is renamed onto the Psemu path as soon as the
@@ -150,16 +188,40 @@ racer_case() { # NAME CALL MESSAGE ({from} and {to} in it stand for the two path
 }
 
 mount_kind "$KIND" || exit 1
+# The kinds behind a network or cloud server, whose store is checked too.
+NETWORK=false
+[[ -z "$MOUNT_BACKING" || $KIND == bindfs || $KIND == sshfs ]] || NETWORK=true
 
 new_case plain && convert && check plain 0 "" "card.mcr file CARD"
+if $NETWORK; then
+    # Ten cards in a row, each converted as soon as it is written.
+    new_case in-a-row && rm "$FROM" || exit 1
+    expected=
+    for ((i = 0; i < 10; i++)); do
+        cp "$SCRATCH/card" "$DIR/card$i.mem"
+        "$CONVERT" "$DIR/card$i.mem" "$DIR/card$i.mcr" 2>>"$SCRATCH/in-a-row.log" \
+            || fail "in-a-row: card$i: $(tail -1 "$SCRATCH/in-a-row.log")"
+        expected+="${expected:+$'\n'}card$i.mcr file CARD"
+    done
+    STATUS=0 MESSAGE=
+    check in-a-row 0 "" "$expected"
+fi
 exists_case exists-file sh -c 'printf other >card.mcr'
 exists_case exists-folder mkdir card.mcr
-if [[ "$KIND" != fat ]]; then
-    exists_case exists-symlink ln -s nowhere card.mcr
-else
-    echo "result: $KIND | exists-symlink | n/a: no symlinks"
-fi
-if [[ "$KIND" == fat || "$KIND" == lowntfs ]]; then
+case "$KIND" in
+    fat | rclone* | smbnetfs | davfs2) echo "result: $KIND | exists-symlink | n/a: no symlinks" ;;
+    *) exists_case exists-symlink ln -s nowhere card.mcr ;;
+esac
+if [[ "$KIND" == rclone-smb || "$KIND" == smbnetfs ]]; then
+    # The server ignores case. smbnetfs's client asks it, and so sees the other spelling; rclone's
+    # does not, and the folder's listing is what tells.
+    at='*/case-only-other'
+    folded="Something already exists at \"$at/card.mcr\".*|The card cannot be moved to \"$at/card.mcr\": its folder holds \"$at/CARD.MCR\", a name that differs from it only in case*"
+    MESSAGE_PATTERN="@($folded)" exists_case case-only-other sh -c 'printf other >CARD.MCR'
+    new_case case-only-own CARD.MEM && convert \
+        && check case-only-own 1 "@(Both paths name the card itself*|Something already exists at \"$TO\".*|The card cannot be moved to \"$TO\": its folder holds \"$FROM\", a name that differs from it only in case*)" \
+            "card.mem file CARD"
+elif [[ "$KIND" == fat || "$KIND" == lowntfs ]]; then
     # Names that ignore case: another file's name in other letters, and the card's own.
     exists_case case-only-other sh -c 'printf other >CARD.MCR'
     new_case case-only-own CARD.MEM && convert \
@@ -173,6 +235,9 @@ fi
 # see: the name cannot be told apart from a second name of the card, and the message says so.
 # Where the look-alike's time comes out other than the card's after all (fusefat may stamp it
 # again), the name is told apart from the card, and the card was not touched: that is safe too.
+if $NETWORK; then
+    echo "result: $KIND | racers | n/a: the delayed calls are timed for local volumes"
+else
 racer_case racer-at-link linkat "Something already exists at \"{to}\". This volume cannot rename \
 without the risk of replacing, so the card was being moved in steps, and giving the card the \
 second name \"{to}\" failed: File exists. @(The card is still at \"{from}\". \"{to}\" may be a \
@@ -184,9 +249,16 @@ if [[ "$KIND" == fat ]]; then
 rename without the risk of replacing, so the card was being moved in steps, and creating an empty \
 placeholder at \"{to}\" failed: File exists. The card was not touched."
 fi
+fi
 
-# Read-only: the card was put there while the mount could still be written.
+# Read-only: the card was put there while the mount could still be written. (smbnetfs's smbd
+# lives and ends with its namespace, which is not mounted again.)
+if [[ $KIND == smbnetfs ]]; then
+    echo "result: $KIND | read-only | n/a: not mounted again"
+    exit "$FAILED"
+fi
 new_case read-only || exit 1
+[[ -z "$BACKING" ]] || settled_backing "card.mem file CARD" >/dev/null
 before=$(snapshot "$DIR")
 unmount_kind || fail "cannot unmount"
 mount_kind "$KIND" ro || exit 1
