@@ -56,7 +56,7 @@ std::unique_ptr<QApplication> PlatformStart::startQt(int argc, char **argv)
 
 void PlatformStart::hintWindow(QWidget &window)
 {
-    keepOutOfTaskbar(window);
+    hintCloseBoxOnly(window);
 }
 
 } // namespace tarvelo

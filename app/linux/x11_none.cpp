@@ -12,6 +12,6 @@ bool X11Display::open(const QByteArray &)
 
 void X11Display::close() { }
 
-void keepOutOfTaskbar(QWidget &) { }
+void hintCloseBoxOnly(QWidget &) { }
 
 } // namespace tarvelo
