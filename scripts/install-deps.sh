@@ -23,6 +23,8 @@ test_packages=(
     # A private session bus with an accessibility bus, read over AT-SPI (error_box_alert.sh).
     dbus-daemon dbus-bin at-spi2-core python3-gi
     xvfb openbox xdotool x11-utils xclip imagemagick strace
+    # fc-match, for the fonts the package brings (tests/packaging/fonts.sh).
+    fontconfig
     bindfs fuse3 libxcb-xtest0-dev locales libc-l10n
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
     lintian devscripts
