@@ -20,6 +20,10 @@ namespace tarvelo {
 // that cannot be reached.
 extern const CommandLinePlatform platformCommandLine;
 
+// Gives a message window of the program the hints it needs from the window manager: on Linux,
+// a title bar with a close box only. Must run before the window is first shown.
+void hintMessageWindow(QWidget &window);
+
 class PlatformStart
 {
 public:

@@ -54,6 +54,11 @@ std::unique_ptr<QApplication> PlatformStart::startQt(int argc, char **argv)
     return application;
 }
 
+void hintMessageWindow(QWidget &window)
+{
+    hintDialogCloseBoxOnly(window);
+}
+
 void PlatformStart::hintWindow(QWidget &window)
 {
     hintCloseBoxOnly(window);

@@ -14,4 +14,6 @@ void X11Display::close() { }
 
 void hintCloseBoxOnly(QWidget &) { }
 
+void hintDialogCloseBoxOnly(QWidget &) { }
+
 } // namespace tarvelo

@@ -20,4 +20,7 @@ namespace tarvelo {
 // and is transient for nothing.
 void hintCloseBoxOnly(QWidget &window);
 
+// The same for a dialog, which stays transient for its window, with the dialog type beside.
+void hintDialogCloseBoxOnly(QWidget &dialog);
+
 } // namespace tarvelo
