@@ -4,11 +4,16 @@
 #include "app/main_window.h"
 #include "app/message_box_error_presenter.h"
 #include "app/path_text.h"
+#include "app/picture_pixels.h"
 #include "app/platform_start.h"
 #include "app/qt_file_open_dialog.h"
 #include "form/exit_status.h"
+#include "form/version.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,6 +38,18 @@ bool writeAnswer(const std::string &text, std::FILE *stream)
     return false;
 }
 
+// The window names its desktop entry, whose icon and name the desktop shows for it (on Wayland
+// it is the window's app id), and carries the entry's icon itself, for the title bar.
+void introduceToTheDesktop(QApplication &application)
+{
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopId));
+    const PicturePixels &icon = programIconPixels;
+    const QImage image(reinterpret_cast<const uchar *>(icon.pixels), icon.width, icon.height,
+                       qsizetype(icon.width) * qsizetype(sizeof(*icon.pixels)),
+                       QImage::Format_ARGB32);
+    application.setWindowIcon(QIcon(QPixmap::fromImage(image)));
+}
+
 } // namespace
 
 int runApplication(int argc, char **argv)
@@ -54,6 +71,7 @@ int runApplication(int argc, char **argv)
     const std::unique_ptr<QApplication> application = platformStart.startQt(argc, argv);
     if (!application)
         return exitStatus::cannotStart;
+    introduceToTheDesktop(*application);
 
     QtFileOpenDialog dialog;
     MessageBoxErrorPresenter presenter;

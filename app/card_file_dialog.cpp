@@ -56,8 +56,32 @@ void CardFileDialog::fitColumns()
         resize(std::min(width() + missing, std::max(width(), widest - 32)), height());
 }
 
+void CardFileDialog::placeOverParent()
+{
+    // Centred on a window smaller than itself, the dialog would leave the screen; some window
+    // managers (openbox) then put it in a corner of the screen instead. It opens where the
+    // window is, moved only as far as it must be to stay on the screen. The frame is not known
+    // before the first show: the window's stands in for it.
+    const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *shown = window ? window->screen() : nullptr;
+    if (!window || !shown)
+        return;
+    const QRect frame = window->frameGeometry();
+    const QSize framed = size() + (frame.size() - window->size());
+    const QRect room = shown->availableGeometry();
+    move(std::clamp(frame.left(), room.left(),
+                    std::max(room.left(), room.right() + 1 - framed.width())),
+         std::clamp(frame.top(), room.top(),
+                    std::max(room.top(), room.bottom() + 1 - framed.height())));
+}
+
 void CardFileDialog::showEvent(QShowEvent *event)
 {
+    // Before the native window is shown, which follows this event.
+    if (!m_placed) {
+        m_placed = true;
+        placeOverParent();
+    }
     QFileDialog::showEvent(event);
     // The completion list opens again by itself, for a folder's name say, once that folder is
     // entered and has nothing to complete.

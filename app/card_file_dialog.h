@@ -14,7 +14,7 @@ namespace tarvelo {
 // - a folder's name confirmed in the field enters that folder and leaves the field empty;
 // - entering a folder leaves no completion list open.
 // The detail view's columns are as wide as what they show, and the dialog is, at first, wide
-// enough for all of them.
+// enough for all of them. It opens over its window.
 class CardFileDialog : public QFileDialog
 {
     Q_OBJECT
@@ -37,9 +37,11 @@ private:
     void hideCompletions();
     void hideCompletionsIfNone();
     void fitColumns();
+    void placeOverParent();
 
     QString m_typedChoice;
     bool m_sizedForColumns = false;
+    bool m_placed = false;
 };
 
 } // namespace tarvelo

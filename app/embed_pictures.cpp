@@ -1,6 +1,6 @@
-// A build tool: writes a C++ source file that defines the pictures, in the order given, as
-// picturePixels (app/picture_pixels.h).
-// Usage: embed_pictures OUTPUT.cpp PICTURE.png...
+// A build tool: writes a C++ source file that defines the program's icon as programIconPixels,
+// and the pictures, in the order given, as picturePixels (app/picture_pixels.h).
+// Usage: embed_pictures OUTPUT.cpp ICON.png PICTURE.png...
 
 #include <QFile>
 #include <QImage>
@@ -21,8 +21,8 @@ int fail(const QString &message)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3)
-        return fail(QStringLiteral("usage: embed_pictures OUTPUT.cpp PICTURE.png..."));
+    if (argc < 4)
+        return fail(QStringLiteral("usage: embed_pictures OUTPUT.cpp ICON.png PICTURE.png..."));
 
     QString source;
     QTextStream out(&source);
@@ -30,17 +30,21 @@ int main(int argc, char **argv)
            "#include \"app/picture_pixels.h\"\n\n"
            "namespace tarvelo {\n";
     QString pictures;
+    QString icon;
     for (int i = 2; i < argc; ++i) {
+        const bool isIcon = i == 2;
         const QString path = QString::fromLocal8Bit(argv[i]);
-        const QString name = QStringLiteral("picture%1").arg(i - 2);
+        const QString name
+                = isIcon ? QStringLiteral("icon") : QStringLiteral("picture%1").arg(i - 3);
         QImageReader reader(path);
         QImage image = reader.read();
         if (image.isNull())
             return fail(QStringLiteral("cannot read %1: %2").arg(path, reader.errorString()));
         // The window shows the artwork opaque; a transparent pixel would show up differently.
-        if (image.hasAlphaChannel())
+        // The icon keeps its transparent corners.
+        if (!isIcon && image.hasAlphaChannel())
             return fail(QStringLiteral("%1 has an alpha channel").arg(path));
-        image.convertTo(QImage::Format_RGB32);
+        image.convertTo(isIcon ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 
         out << "\nnamespace {\nconst std::uint32_t " << name << "Data[] = {";
         for (int y = 0; y < image.height(); ++y) {
@@ -51,12 +55,17 @@ int main(int argc, char **argv)
                     << ",";
         }
         out << "\n};\n} // namespace\n";
-        pictures += QStringLiteral("\n    {%1, %2, %3Data},")
-                            .arg(image.width())
-                            .arg(image.height())
-                            .arg(name);
+        const QString entry = QStringLiteral("{%1, %2, %3Data}")
+                                      .arg(image.width())
+                                      .arg(image.height())
+                                      .arg(name);
+        if (isIcon)
+            icon = entry;
+        else
+            pictures += QStringLiteral("\n    ") + entry + QLatin1Char(',');
     }
-    out << "\nextern const PicturePixels picturePixels[] = {" << pictures << "\n};\n"
+    out << "\nextern const PicturePixels programIconPixels = " << icon << ";\n"
+        << "\nextern const PicturePixels picturePixels[] = {" << pictures << "\n};\n"
         << "\n} // namespace tarvelo\n";
 
     QFile file(QString::fromLocal8Bit(argv[1]));

@@ -6,7 +6,7 @@
 
 namespace tarvelo {
 
-// A picture as 0xffRRGGBB pixels, row by row from the top, made from the artwork in
+// A picture as 0xAARRGGBB pixels (0xff: opaque), row by row from the top, made from the artwork in
 // form/pictures at build time (embed_pictures.cpp), so that no image has to be decoded at start.
 struct PicturePixels
 {
@@ -15,7 +15,10 @@ struct PicturePixels
     const std::uint32_t *pixels;
 };
 
-// The window's pictures, by Picture.
+// The program's icon, as the desktop shows it at 48 pixels, with transparent corners.
+extern const PicturePixels programIconPixels;
+
+// The window's pictures, by Picture: all opaque.
 extern const PicturePixels picturePixels[pictureCount];
 
 } // namespace tarvelo

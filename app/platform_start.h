@@ -14,10 +14,15 @@ namespace tarvelo {
 // The part of the start that depends on the system, around the GUI library's own start. On
 // Linux (app/linux/) it sets the process up, finds a display the library can reach and the
 // platform plugin that reaches it, turns a platform that fails to start into one line, and
-// keeps the window out of the task bar. Elsewhere the library starts as it does by itself.
+// gives the window a title bar with a close box only and no task-bar entry.
+// Elsewhere the library starts as it does by itself.
 // How the command line reads on this system: on Linux its help names the status for a display
 // that cannot be reached.
 extern const CommandLinePlatform platformCommandLine;
+
+// Gives a message window of the program the hints it needs from the window manager: on Linux,
+// a title bar with a close box only. Must run before the window is first shown.
+void hintMessageWindow(QWidget &window);
 
 class PlatformStart
 {

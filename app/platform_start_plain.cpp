@@ -32,6 +32,8 @@ std::unique_ptr<QApplication> PlatformStart::startQt(int argc, char **argv)
     return std::make_unique<QApplication>(qtArgc, qtArgv);
 }
 
+void hintMessageWindow(QWidget &) { }
+
 void PlatformStart::hintWindow(QWidget &) { }
 
 } // namespace tarvelo

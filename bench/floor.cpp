@@ -1,6 +1,7 @@
 // The floor the start-up is measured against: the least a Qt program can do to show a tool
-// window of the same size, with the same window flags and the same number of plain controls.
-// It has no pictures, no font of its own, no display check and no window-manager hints.
+// window of the same size, with the same window flags, the same number of plain controls and
+// the same fonts (the label's bold Arial), so that its first paint draws what tarvelo's does.
+// It has no pictures, no display check and no window-manager hints.
 // Its upper "?" opens the same file dialog, set up the same way, as tarvelo's.
 
 #include <QApplication>
@@ -24,7 +25,12 @@ int main(int argc, char **argv)
 
     (new QLabel(&window))->setGeometry(0, 40, 41, 33);
     (new QLabel(&window))->setGeometry(0, 0, 46, 41);
-    (new QLabel(QStringLiteral("2"), &window))->setGeometry(32, 24, 9, 17);
+    auto *label = new QLabel(QStringLiteral("2"), &window);
+    label->setGeometry(32, 24, 9, 17);
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPointSizeF(9.75);
+    labelFont.setBold(true);
+    label->setFont(labelFont);
     (new QLineEdit(QStringLiteral("Select VGS Card >>>>"), &window))->setGeometry(40, 8, 113, 25);
     auto *browse = new QPushButton(QStringLiteral("?"), &window);
     browse->setGeometry(152, 8, 25, 25);

@@ -1,20 +1,24 @@
 // Launches a program and reports how long it took from the launch until the program's first
-// top-level window was on screen, and how much memory the program holds once that window is
-// shown.
+// top-level window was on screen, and until the program had first drawn into it, and how much
+// memory the program holds once that window is shown.
 //
 // A window counts as the program's when the X server says (X-Resource extension) that the
 // client owning it is the launched process or one of its descendants. "On screen" means
 // viewable: the window and every window it lies in are mapped. Under a window manager the
 // window is first put into a frame of the manager's and the frame is mapped later, so both
-// the window's own map and the mapping of any top-level window are watched.
+// the window's own map and the mapping of any top-level window are watched. "Drawn" is the
+// first change of the window's contents that the X server reports (DAMAGE extension): the
+// program's first paint reaching the screen.
 //
 // Usage: map_timer [--settle-ms N] [--click X,Y] PROGRAM [ARGUMENT...]
-// Prints one line: "map_ms=<float> cpu_ms=<float> rss_kib=<int>", the processor time being
-// what the program had used when its window came on screen. With --click, it then clicks at X,Y
+// Prints one line: "map_ms=<float> cpu_ms=<float> rss_kib=<int> paint_ms=<float>
+// paint_cpu_ms=<float>", each processor time being what the program had used when its window
+// came on screen, and when it had been drawn. With --click, it then clicks at X,Y
 // inside the window and adds how long until the program had another window on screen, and the
 // memory once that is shown: " click_map_ms=<float> click_rss_kib=<int>". The program is
 // ended with SIGTERM afterwards.
 
+#include <xcb/damage.h>
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -116,9 +120,32 @@ double milliseconds(Clock::time_point from, Clock::time_point to)
 class WindowWatch
 {
 public:
-    WindowWatch(xcb_connection_t *connection, xcb_window_t root, pid_t child)
-        : m_connection(connection), m_root(root), m_child(child)
+    WindowWatch(xcb_connection_t *connection, xcb_window_t root, pid_t child, uint8_t damageEvent)
+        : m_connection(connection), m_root(root), m_child(child), m_damageEvent(damageEvent)
     { }
+
+    // When the program first drew into `window`, and the processor time it had used then.
+    std::pair<Clock::time_point, double> waitForPaint(xcb_window_t window)
+    {
+        const Clock::time_point deadline = Clock::now() + mapTimeout;
+        pollfd watch{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        while (!m_painted.contains(window)) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+                const ReplyPtr<xcb_generic_event_t> owned(event, &std::free);
+                handle(event);
+            }
+            if (m_painted.contains(window))
+                break;
+            if (xcb_connection_has_error(m_connection))
+                die("lost the X server");
+            if (Clock::now() > deadline) {
+                endChild(m_child);
+                die("the program drew nothing into its window in time");
+            }
+            poll(&watch, 1, 100);
+        }
+        return m_painted.at(window);
+    }
 
     // When one of the program's top-level windows that was not on screen before comes on
     // screen; returns that window too.
@@ -151,6 +178,14 @@ private:
     // A window of the program's that this event has brought on screen, if any.
     std::optional<xcb_window_t> handle(const xcb_generic_event_t *event)
     {
+        if ((event->response_type & 0x7f) == m_damageEvent) {
+            // Timed and counted as it comes in: the program goes on meanwhile.
+            const auto *damage = reinterpret_cast<const xcb_damage_notify_event_t *>(event);
+            if (!m_painted.contains(damage->drawable))
+                m_painted.emplace(damage->drawable,
+                                  std::pair(Clock::now(), cpuMilliseconds(m_child)));
+            return std::nullopt;
+        }
         switch (event->response_type & 0x7f) {
         case XCB_CREATE_NOTIFY: {
             const auto *create = reinterpret_cast<const xcb_create_notify_event_t *>(event);
@@ -161,6 +196,9 @@ private:
                 const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
                 xcb_change_window_attributes(m_connection, create->window, XCB_CW_EVENT_MASK,
                                              &mask);
+                // One report, at the first change of its contents.
+                xcb_damage_create(m_connection, xcb_generate_id(m_connection), create->window,
+                                  XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
                 xcb_flush(m_connection);
             }
             return std::nullopt;
@@ -211,6 +249,8 @@ private:
     pid_t m_child;
     std::set<xcb_window_t> m_windows; // the program's top-level windows
     std::set<xcb_window_t> m_shown;
+    uint8_t m_damageEvent;
+    std::map<xcb_window_t, std::pair<Clock::time_point, double>> m_painted;
 };
 
 // Moves the pointer to X,Y inside a window and clicks the first button there (XTEST).
@@ -261,6 +301,11 @@ int main(int argc, char **argv)
     const xcb_query_extension_reply_t *resource = xcb_get_extension_data(connection, &xcb_res_id);
     if (!resource || !resource->present)
         die("the X server has no X-Resource extension");
+    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (!damage || !damage->present)
+        die("the X server has no DAMAGE extension");
+    std::free(xcb_damage_query_version_reply(connection, xcb_damage_query_version(connection, 1, 1),
+                                             nullptr));
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber; ++i)
         xcb_screen_next(&screens);
@@ -284,12 +329,15 @@ int main(int argc, char **argv)
         _exit(127);
     }
 
-    WindowWatch watch(connection, root, child);
+    WindowWatch watch(connection, root, child,
+                      static_cast<uint8_t>(damage->first_event + XCB_DAMAGE_NOTIFY));
     const auto [mapped, window] = watch.waitForNewWindow();
     const double cpuMs = cpuMilliseconds(child);
+    const auto [painted, paintCpuMs] = watch.waitForPaint(window);
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-    std::printf("map_ms=%.2f cpu_ms=%.2f rss_kib=%ld", milliseconds(launched, mapped), cpuMs,
-                procField(child, "status", "VmRSS:"));
+    std::printf("map_ms=%.2f cpu_ms=%.2f rss_kib=%ld paint_ms=%.2f paint_cpu_ms=%.2f",
+                milliseconds(launched, mapped), cpuMs, procField(child, "status", "VmRSS:"),
+                milliseconds(launched, painted), paintCpuMs);
 
     if (clickAt) {
         const Clock::time_point clicked = Clock::now();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Measures tarvelo's start-up against the floor program in two set-ups (a bare X server, and a
-# desktop: session bus, accessibility bus and openbox), the file-open dialog's opening against
+# Measures tarvelo's start-up, to the window on screen and to its first paint, against the
+# floor program in two set-ups (a bare X server, and a desktop: session bus, accessibility bus
+# and openbox), the file-open dialog's opening against
 # the same dialog in the floor, the instructions both programs run (callgrind), and a
 # conversion against copying.
 # Usage: bench/run.sh BIN_DIR [TARVELO_EXE]   (BIN_DIR holds tarvelo, bench_floor,
@@ -115,11 +116,13 @@ program_path() { # tarvelo | floor
 measure() { # set-up program
     local line
     line=$(run_in "$1" "$BIN/bench_map_timer" "$(program_path "$2")" 2>&1) || true
-    [[ "$line" =~ map_ms=([0-9.]+)\ cpu_ms=([0-9.]+)\ rss_kib=([0-9]+) ]] ||
+    [[ "$line" =~ map_ms=([0-9.]+)\ cpu_ms=([0-9.]+)\ rss_kib=([0-9]+)\ paint_ms=([0-9.]+)\ paint_cpu_ms=([0-9.]+) ]] ||
         { echo "could not measure $2 ($1): $line" >&2; exit 2; }
     echo "${BASH_REMATCH[1]}" >>"$SCRATCH/$1.$2.ms"
     echo "${BASH_REMATCH[2]}" >>"$SCRATCH/$1.$2.cpu"
     echo "${BASH_REMATCH[3]}" >>"$SCRATCH/$1.$2.rss"
+    echo "${BASH_REMATCH[4]}" >>"$SCRATCH/$1.$2.paint_ms"
+    echo "${BASH_REMATCH[5]}" >>"$SCRATCH/$1.$2.paint_cpu"
 }
 
 measure_dialog() { # set-up program
@@ -182,6 +185,10 @@ for setup in bare desktop; do
     [[ $setup == desktop ]] && target=$TIME_TARGET || target=-
     compare_row "to on screen (ms)" "$SCRATCH/$setup.tarvelo.ms" "$SCRATCH/$setup.floor.ms" "$target"
     compare_row "CPU until then (ms)" "$SCRATCH/$setup.tarvelo.cpu" "$SCRATCH/$setup.floor.cpu" -
+    compare_row "to first paint (ms)" "$SCRATCH/$setup.tarvelo.paint_ms" \
+        "$SCRATCH/$setup.floor.paint_ms" "$target"
+    compare_row "CPU until then (ms)" "$SCRATCH/$setup.tarvelo.paint_cpu" \
+        "$SCRATCH/$setup.floor.paint_cpu" -
     [[ $setup == desktop ]] && target=$MEMORY_TARGET || target=-
     compare_row "VmRSS (KiB)" "$SCRATCH/$setup.tarvelo.rss" "$SCRATCH/$setup.floor.rss" "$target"
 done

@@ -23,6 +23,8 @@ test_packages=(
     # A private session bus with an accessibility bus, read over AT-SPI (error_box_alert.sh).
     dbus-daemon dbus-bin at-spi2-core python3-gi
     xvfb openbox xdotool x11-utils xclip imagemagick strace
+    # fc-match, for the fonts the package brings (tests/packaging/fonts.sh).
+    fontconfig
     bindfs fuse3 libxcb-xtest0-dev locales libc-l10n
     binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix desktop-file-utils appstream
     lintian devscripts
@@ -46,10 +48,11 @@ windows_packages=(
     msitools wixl doctest-dev
     wine wine64 fonts-wine xvfb openbox xdotool x11-utils
 )
-# What `make bench` needs besides the tests' and the Windows program's packages: X-Resource for
-# its timer, a session bus and the accessibility bus for its desktop set-up, and callgrind.
+# What `make bench` needs besides the tests' and the Windows program's packages: X-Resource and
+# DAMAGE for its timer, a session bus and the accessibility bus for its desktop set-up, and
+# callgrind.
 bench_packages=(
-    libxcb-res0-dev dbus-daemon dbus-bin at-spi2-core valgrind
+    libxcb-res0-dev libxcb-damage0-dev dbus-daemon dbus-bin at-spi2-core valgrind
 )
 # Static analysis (scripts/lint.sh) and the fuzzer (scripts/fuzz.sh), for CI. libclang-rt-dev
 # is the sanitizer and libFuzzer runtime of the release's default clang.

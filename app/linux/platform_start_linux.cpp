@@ -54,9 +54,14 @@ std::unique_ptr<QApplication> PlatformStart::startQt(int argc, char **argv)
     return application;
 }
 
+void hintMessageWindow(QWidget &window)
+{
+    hintDialogCloseBoxOnly(window);
+}
+
 void PlatformStart::hintWindow(QWidget &window)
 {
-    keepOutOfTaskbar(window);
+    hintCloseBoxOnly(window);
 }
 
 } // namespace tarvelo

@@ -12,6 +12,8 @@ bool X11Display::open(const QByteArray &)
 
 void X11Display::close() { }
 
-void keepOutOfTaskbar(QWidget &) { }
+void hintCloseBoxOnly(QWidget &) { }
+
+void hintDialogCloseBoxOnly(QWidget &) { }
 
 } // namespace tarvelo

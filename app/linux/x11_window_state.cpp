@@ -5,8 +5,10 @@
 
 #include <xcb/xcb.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace tarvelo {
 
@@ -27,32 +29,71 @@ xcb_atom_t atomOf(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
 
 } // namespace
 
-void keepOutOfTaskbar(QWidget &window)
+namespace {
+
+// The X11 connection, or null on other platforms. These may offer the X11 interface too,
+// without a connection (offscreen does).
+xcb_connection_t *x11Connection()
 {
-    // Other platforms may offer the X11 interface too, without a connection (offscreen does).
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
+        return nullptr;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return;
-    // Both questions go out before the native window is made, so their answers come in while
-    // Qt makes it, instead of the start waiting two round trips for them.
-    const xcb_intern_atom_cookie_t stateCookie = askForAtom(connection, "_NET_WM_STATE");
-    const xcb_intern_atom_cookie_t skipTaskbarCookie
-            = askForAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Makes the native window of `window`, and gives it the menu type with `fallbackType` beside
+// it, and, if asked, no task-bar entry.
+void hintMenuType(xcb_connection_t *connection, QWidget &window, const char *fallbackType,
+                  bool skipTaskbar)
+{
+    // The questions go out before the native window is made, so their answers come in while Qt
+    // makes it, instead of the start waiting a round trip for each.
+    const char *const names[] = {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_MENU", fallbackType,
+                                 "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"};
+    xcb_intern_atom_cookie_t cookies[std::size(names)];
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        cookies[i] = askForAtom(connection, names[i]);
     xcb_flush(connection);
     const auto nativeWindow = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t state = atomOf(connection, stateCookie);
-    const xcb_atom_t skipTaskbar = atomOf(connection, skipTaskbarCookie);
-    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
+    xcb_atom_t atoms[std::size(names)];
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        atoms[i] = atomOf(connection, cookies[i]);
+        if (atoms[i] == XCB_ATOM_NONE)
+            return;
+    }
+    const auto [type, menuType, otherType, state, skipTaskbarState] = atoms;
+    // Qt writes the type when it makes the native window and not again at the show. It merges
+    // its own states into what the property already holds when it maps the window, so this entry
+    // survives the show. The requests need no flush of their own: they go out ahead of the map
+    // request, on the same connection.
+    const xcb_atom_t types[] = {menuType, otherType};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, nativeWindow, type, XCB_ATOM_ATOM, 32,
+                        std::size(types), types);
+    if (skipTaskbar)
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, nativeWindow, state, XCB_ATOM_ATOM,
+                            32, 1, &skipTaskbarState);
+}
+
+} // namespace
+
+void hintCloseBoxOnly(QWidget &window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
         return;
-    // Qt's tool flag only sets the utility window type. Qt merges its own states into what the
-    // property already holds when it maps the window, so this entry survives the show. The
-    // request needs no flush of its own: it goes out ahead of the map request, on the same
-    // connection.
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, nativeWindow, state, XCB_ATOM_ATOM, 32, 1,
-                        &skipTaskbar);
+    // Qt makes a tool window transient for its own group leader, for which KWin offers minimise:
+    // a plain window, typed below, is transient for nothing. The change of type takes the place
+    // for the frame's: the inside goes back to its own.
+    const QRect inside = window.geometry();
+    window.setWindowFlags((window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+    window.setGeometry(inside);
+    hintMenuType(connection, window, "_NET_WM_WINDOW_TYPE_UTILITY", true);
+}
+
+void hintDialogCloseBoxOnly(QWidget &dialog)
+{
+    if (xcb_connection_t *connection = x11Connection())
+        hintMenuType(connection, dialog, "_NET_WM_WINDOW_TYPE_DIALOG", false);
 }
 
 } // namespace tarvelo

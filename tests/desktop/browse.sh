@@ -52,6 +52,16 @@ wait_until 5 dialog_has_focus || fail "the dialog did not take the focus"
 xprop -id "$DIALOG" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the dialog is not modal"
 [[ "$(xprop -id "$DIALOG" WM_TRANSIENT_FOR)" == *"$(printf '0x%x' "$WINDOW")" ]] \
     || fail "the dialog does not belong to the main window"
+# It opens over the window, not in a corner of the screen, and whole on the screen.
+read -r x y width height < <(window_geometry "$WINDOW")
+read -r dx dy dwidth dheight < <(window_geometry "$DIALOG")
+# Its top is at the window's, within a title bar's height; so is its left, or the screen's
+# right edge holds it back.
+((dx <= x && dy <= y && dx + dwidth >= x + width && dy + dheight >= y + height)) \
+    && ((y - dy <= 30 && (x - dx <= 30 || 800 - (dx + dwidth) <= 30))) \
+    || fail "the dialog, at $dx,$dy ${dwidth}x$dheight, does not open over the window at $x,$y"
+((dx >= 0 && dy >= 0 && dx + dwidth <= 800 && dy + dheight <= 600)) \
+    || fail "the dialog, at $dx,$dy ${dwidth}x$dheight, leaves the 800x600 screen"
 # Enter on a folder's name opens that folder and empties the field: the name typed next, with
 # nothing selected first, comes back from there as typed.
 type_and_confirm cards

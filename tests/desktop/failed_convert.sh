@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A Convert onto an existing Psemu card fails: a modal message window titled "Tarvelo" shows
-# the reason over the main window, and once it is dismissed the program ends with status 1.
-# Neither file is touched.
+# A Convert onto an existing Psemu card fails: a modal message window titled "Tarvelo", with a
+# close box only, shows the reason over the main window, and once it is dismissed the program
+# ends with status 1. Neither file is touched.
 source "$(dirname "$0")/desktop.sh"
 
 printf 'VGS card bytes\n' >"$SCRATCH/card.mem"
@@ -24,6 +24,11 @@ MESSAGE=$(wait_for_other_window Tarvelo "$W")
 xprop -id "$MESSAGE" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL \
     || fail "the message window is not modal: $(xprop -id "$MESSAGE" _NET_WM_STATE)"
 wait_for_focus "$MESSAGE"
+# Its title bar has a close box only: openbox offers nothing to minimise or maximise.
+allowed=$(xprop -id "$MESSAGE" _NET_WM_ALLOWED_ACTIONS)
+[[ "$allowed" == *_NET_WM_ACTION_CLOSE* && "$allowed" != *_NET_WM_ACTION_MINIMIZE* \
+    && "$allowed" != *_NET_WM_ACTION_MAXIMIZE* && "$allowed" != *_NET_WM_ACTION_FULLSCREEN* ]] \
+    || fail "the message window offers more than closing: $allowed"
 
 # The main window takes no input while the message is up: a click on Exit does nothing. The X
 # server delivers the click before the key that dismisses the message, so an Exit that worked

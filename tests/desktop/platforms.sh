@@ -32,7 +32,7 @@ start_desktop bare
 offscreen_start "offscreen beside an X server"
 
 # 2. Wayland only: the program talks to the compositor, asks for a fixed-size window titled
-# "Tarvelo" whose content is 183x102 and gives it a picture. A decoration drawn by the toolkit
+# "Tarvelo", named by the desktop entry's id, whose content is 183x102, and gives it a picture. A decoration drawn by the toolkit
 # (Qt 6.8 draws one) may then widen the fixed size by its frame, the same for both bounds.
 unset DISPLAY
 start_wayland
@@ -50,6 +50,7 @@ shown() {
     local requests min max width height
     requests=$(wayland_requests)
     grep -qxF 'xdg_toplevel.set_title("Tarvelo")' <<<"$requests" \
+        && grep -qxF 'xdg_toplevel.set_app_id("io.github.tarvelo.tarvelo")' <<<"$requests" \
         && grep -q '^wl_surface\.attach(wl_buffer' <<<"$requests" || return 1
     min=$(arguments_of 'xdg_toplevel\.set_min_size') max=$(arguments_of 'xdg_toplevel\.set_max_size')
     [[ "$(head -n1 <<<"$min")" == "183, 102" && "$(head -n1 <<<"$max")" == "183, 102" ]] || return 1
@@ -60,7 +61,7 @@ shown() {
 wait_until 10 shown || {
     kill "$TARVELO_PID"
     wait_for_exit
-    fail "no fixed-size window of 183x102 on Wayland: $(grep -v '^\[' "$TARVELO_STDERR")"$'\n'"$(wayland_requests | grep -E 'set_(title|min_size|max_size)|attach')"
+    fail "no fixed-size window of 183x102 on Wayland: $(grep -v '^\[' "$TARVELO_STDERR")"$'\n'"$(wayland_requests | grep -E 'set_(title|app_id|min_size|max_size)|attach')"
 }
 still_running_then_end "Wayland"
 

@@ -27,8 +27,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 field Depends | tr ',' '\n' | grep -qE '^ *libqt6widgets6( |$)' \
     || fail "Depends lacks libqt6widgets6: '$(field Depends)'"
 # Label1's font, beside them; and Qt's Wayland plugin for Wayland-only sessions.
-field Depends | tr ',' '\n' | grep -qE '^ *fonts-liberation( |$)' \
-    || fail "Depends lacks fonts-liberation: '$(field Depends)'"
+for font in fonts-liberation fonts-dejavu-core; do
+    field Depends | tr ',' '\n' | grep -qE "^ *$font( |\$)" \
+        || fail "Depends lacks $font: '$(field Depends)'"
+done
 [[ "$(field Recommends)" == qt6-wayland ]] || fail "Recommends is '$(field Recommends)'"
 
 root="$SCRATCH/root"
