@@ -39,7 +39,14 @@ test: test-deps configure
 	rm -f $(JUNIT)
 	ctest --preset $(PRESET) -j $(JOBS) $(if $(CI),--output-junit $(JUNIT))
 	$(if $(CI),scripts/no-skipped-tests.sh $(JUNIT))
+# The Windows lane runs the program under Wine. On a release without Wine (Debian testing, at
+# times) `make test` is the Linux tests and a line that says so; CI, which runs both, fails.
 ifeq ($(PRESET),release)
+	@lacking=$$(scripts/install-deps.sh --unavailable windows) || exit; \
+	if [ -n "$$lacking" ]; then \
+	    echo "Windows lane not run: it needs $$lacking, which this Debian release does not have."; \
+	    exit $(if $(CI),1,0); \
+	fi; \
 	$(MAKE) test-windows
 endif
 

@@ -56,6 +56,14 @@ clean_room_packages=(
     debootstrap git util-linux mount
 )
 
+# `--unavailable SET` names the packages of SET that are neither installed nor to be had from
+# this release's archive (Wine, on Debian testing at times), and installs nothing.
+unavailable=false
+if [[ "${1:-}" == --unavailable ]]; then
+    unavailable=true
+    shift
+fi
+
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
     package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
@@ -76,7 +84,16 @@ for package in "${wanted[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
+without_candidate() {
+    local package
+    for package in "$@"; do
+        LC_ALL=C apt-cache policy "$package" 2>/dev/null | grep -q '^ *Candidate: [^(]' \
+            || echo "$package"
+    done
+}
+$unavailable && [[ -z "$(without_candidate "${missing[@]}")" ]] && exit 0
+
+$unavailable || echo "Installing missing packages: ${missing[*]}"
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
     command -v sudo >/dev/null || { echo "Run as root or install sudo to add: ${missing[*]}" >&2; exit 1; }
@@ -86,6 +103,10 @@ export DEBIAN_FRONTEND=noninteractive
 # Another apt or dpkg run (a parallel build, the desktop's updater) may hold the lock: wait for it.
 lock_wait=(-o DPkg::Lock::Timeout=600)
 "${sudo[@]}" apt-get "${lock_wait[@]}" update -qq
+if $unavailable; then
+    without_candidate "${missing[@]}" | paste -sd' '
+    exit 0
+fi
 # openssh-server is there for the tests, which start an sshd of their own on 127.0.0.1. The
 # system's SSH service that comes with it must never run: it is installed on its own under a
 # policy-rc.d that lets no service start, and then disabled.
