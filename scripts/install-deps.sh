@@ -34,11 +34,12 @@ test_packages=(
     # sshfs to an sshd of the test's own.
     fusefat dosfstools ntfs-3g fuse2fs e2fsprogs sshfs openssh-server openssh-client util-linux
 )
-# The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
-# the core's tests, and Wine with its fonts on an X server for running them.
+# The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools (faketime
+# gives wixl a fixed clock), doctest for the core's tests, and Wine with its fonts on an X
+# server for running them.
 windows_packages=(
     cmake ninja-build make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 imagemagick
-    msitools wixl doctest-dev
+    msitools wixl zip faketime doctest-dev
     wine wine64 fonts-wine xvfb openbox xdotool x11-utils
 )
 # What `make bench` needs besides the tests' and the Windows program's packages: X-Resource for
