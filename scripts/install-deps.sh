@@ -86,10 +86,10 @@ done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 without_candidate() {
-    local package
+    local package policy
     for package in "$@"; do
-        LC_ALL=C apt-cache policy "$package" 2>/dev/null | grep -q '^ *Candidate: [^(]' \
-            || echo "$package"
+        policy=$(LC_ALL=C apt-cache policy "$package" 2>/dev/null)
+        [[ "$policy" =~ Candidate:\ [^\(] ]] || echo "$package"
     done
 }
 $unavailable && [[ -z "$(without_candidate "${missing[@]}")" ]] && exit 0
