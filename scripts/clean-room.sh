@@ -9,7 +9,8 @@
 # /var/cache/tarvelo-clean-room (CLEAN_ROOM_CACHE) for the next run; the system itself is made
 # in a scratch folder under /var/tmp (CLEAN_ROOM_TMPDIR).
 # Usage: scripts/clean-room.sh SUITE [COMMAND]   e.g. scripts/clean-room.sh trixie
-#        (as root; SUITE is a Debian code name such as bookworm or trixie)
+#        (as root; SUITE is a Debian code name such as bookworm, trixie or forky, the testing
+#        release, which has no Wine at times: `make test` then runs the Linux tests only)
 set -euo pipefail
 
 readonly CHROOT_PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
