@@ -21,8 +21,11 @@ test-deps:
 package-deps:
 	scripts/install-deps.sh package
 
+# Further cache settings for both presets, e.g. CMAKE_ARGS=-DBUILD_TESTING=OFF.
+CMAKE_ARGS ?=
+
 configure:
-	cmake --preset $(PRESET) -DTARVELO_WERROR=$(WERROR)
+	cmake --preset $(PRESET) -DTARVELO_WERROR=$(WERROR) $(CMAKE_ARGS)
 
 build: deps configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
@@ -39,12 +42,20 @@ test: test-deps configure
 	rm -f $(JUNIT)
 	ctest --preset $(PRESET) -j $(JOBS) $(if $(CI),--output-junit $(JUNIT))
 	$(if $(CI),scripts/no-skipped-tests.sh $(JUNIT))
+# The Windows lane runs the program under Wine. On a release without Wine (Debian testing, at
+# times) `make test` is the Linux tests and a line that says so; CI, which runs both, fails.
 ifeq ($(PRESET),release)
+	@lacking=$$(scripts/install-deps.sh --unavailable windows) || exit; \
+	if [ -n "$$lacking" ]; then \
+	    echo "Windows lane not run: it needs $$lacking, which this Debian release does not have."; \
+	    exit $(if $(CI),1,0); \
+	fi; \
 	$(MAKE) test-windows
 endif
 
+# The .deb's own members take their modes from the umask that cpack runs with.
 package: package-deps configure
-	cmake --build --preset $(PRESET) -j $(JOBS) --target package
+	umask 022 && cmake --build --preset $(PRESET) -j $(JOBS) --target package
 
 .PHONY: windows windows-deps test-windows package-windows
 windows-deps:
@@ -52,7 +63,7 @@ windows-deps:
 
 # build/windows/tarvelo.exe, cross-built with MinGW-w64, with its zip and MSI beside it.
 windows: windows-deps
-	cmake --preset windows -DTARVELO_WERROR=$(WERROR)
+	cmake --preset windows -DTARVELO_WERROR=$(WERROR) $(CMAKE_ARGS)
 	cmake --build --preset windows -j $(JOBS)
 
 # The Windows lane: the program, its packages and the core's tests under Wine. `make test` runs
@@ -65,6 +76,14 @@ test-windows: windows
 
 package-windows: windows
 	cmake --build --preset windows -j $(JOBS) --target package-windows
+
+# Byte-for-byte builds: the committed HEAD built twice with `make package package-windows`,
+# in two fresh clones in other folders, with another umask, locale, time zone and job count;
+# fails unless the .deb, tarvelo.exe, the zip and the MSI are the same bytes. Takes minutes:
+# CI runs it, `make test` does not.
+.PHONY: reproducible
+reproducible: package-deps windows-deps
+	scripts/reproducible.sh
 
 .PHONY: bench bench-deps
 bench-deps:

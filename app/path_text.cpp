@@ -114,15 +114,18 @@ QString textFromPath(const std::filesystem::path &path)
 
 QString displayText(const QString &text)
 {
-#ifdef _WIN32
-    return text;
-#else
+    // Chosen here, not left to the UTF-8 encoder: Qt 6.4 and 6.8 write "?" for an unpaired
+    // surrogate, and Qt 6.11 drops it.
     QString shown = text;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (standsForAByte(text, i))
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool paired = c.isHighSurrogate()
+                ? i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
+                : i > 0 && text.at(i - 1).isHighSurrogate();
+        if (c.isSurrogate() && !paired)
             shown[i] = QChar::ReplacementCharacter;
+    }
     return shown;
-#endif
 }
 
 std::filesystem::path cardPathFromText(const QString &text)

@@ -15,7 +15,8 @@ namespace tarvelo {
 std::filesystem::path pathFromText(const QString &text);
 QString textFromPath(const std::filesystem::path &path);
 
-// How a text is shown to the user: each byte carried as a lone surrogate shows as U+FFFD.
+// How a text is shown to the user: each surrogate that is half of no pair, such as a byte carried
+// as a lone surrogate, shows as U+FFFD.
 QString displayText(const QString &text);
 
 // The path a card box's text names, for a conversion. A text the file system's encoding cannot

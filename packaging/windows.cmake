@@ -4,6 +4,9 @@
 # version in place. Both land in the build folder; every build makes them.
 find_program(TARVELO_WIXL wixl REQUIRED DOC "wixl, the MSI builder of msitools")
 find_program(TARVELO_MSIBUILD msibuild REQUIRED DOC "msibuild, the MSI table editor of msitools")
+find_program(TARVELO_MSIINFO msiinfo REQUIRED DOC "msiinfo, the MSI reader of msitools")
+find_program(TARVELO_ZIP_TOOL zip REQUIRED DOC "Info-ZIP's zip")
+find_program(TARVELO_FAKETIME faketime REQUIRED DOC "faketime, which gives wixl the clock it dates by")
 
 # Windows Installer compares only the first three numbers of a product version: an MSI that
 # differs from another only in the fourth would install beside it as a second product. So the
@@ -69,20 +72,44 @@ set(msi_queries
     -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES (${remembered_folder})"
     -q "INSERT INTO `InstallUISequence` (`Action`, `Condition`, `Sequence`) VALUES (${remembered_folder})")
 
+# The program and the documents in the folder, and the zip's entries in name order.
+set(program ${TARVELO_EXECUTABLE}.exe)
+set(shipped ${program})
+set(staged_documents "")
+foreach(document IN LISTS documents)
+    get_filename_component(name ${document} NAME)
+    list(APPEND shipped ${name})
+    list(APPEND staged_documents ${folder}/${name})
+endforeach()
+list(SORT shipped)
+list(TRANSFORM shipped PREPEND ${package_name}/ OUTPUT_VARIABLE zip_entries)
 # Both are made from one folder holding the files as they are shipped; wixl takes the installer's
-# sources from the folder it runs in.
+# sources from the folder it runs in. Two builds of one commit give the same bytes: the files
+# have fixed modes and the source's date (the zip's entries and the MSI's cabinet carry them, in
+# UTC), the zip lists them in a fixed order without the owner and access times, wixl's clock
+# stands still at the source's date (the MSI's creation and save dates), and the MSI's package
+# code is made from its contents.
 add_custom_command(OUTPUT ${TARVELO_ZIP} ${TARVELO_MSI}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${TARVELO_ZIP}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tarvelo> ${documents} ${folder}
-    COMMAND ${CMAKE_COMMAND} -E chdir ${stage}
-        ${CMAKE_COMMAND} -E tar cf ${TARVELO_ZIP} --format=zip -- ${package_name}
-    COMMAND ${CMAKE_COMMAND} -E chdir ${folder}
+    COMMAND chmod 0755 ${folder} ${folder}/${program}
+    COMMAND chmod 0644 ${staged_documents}
+    COMMAND touch --date=@${TARVELO_SOURCE_DATE_EPOCH} ${folder}/${program} ${staged_documents}
+        ${folder}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E env TZ=UTC
+        ${TARVELO_ZIP_TOOL} -q -X ${TARVELO_ZIP} ${package_name}/ ${zip_entries}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${folder} ${CMAKE_COMMAND} -E env TZ=UTC
+        ${TARVELO_FAKETIME} -f ${TARVELO_SOURCE_DATE}
         ${TARVELO_WIXL} --arch x64 --output ${TARVELO_MSI} ${wxs}
     COMMAND ${TARVELO_MSIBUILD} ${TARVELO_MSI} ${msi_queries}
     COMMAND ${CMAKE_COMMAND} -DMSIBUILD=${TARVELO_MSIBUILD} -DMSI=${TARVELO_MSI} -DFOLDER=${folder}
         -P ${CMAKE_CURRENT_SOURCE_DIR}/msi_size.cmake
+    COMMAND ${CMAKE_COMMAND} -DMSI=${TARVELO_MSI} -DMSIINFO=${TARVELO_MSIINFO}
+        -DMSIBUILD=${TARVELO_MSIBUILD} -DNAMESPACE=${TARVELO_UPGRADE_CODE}
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/msi_package_code.cmake
     DEPENDS tarvelo ${wxs} ${documents} ${TARVELO_ICON} msi_size.cmake
+        ${CMAKE_CURRENT_SOURCE_DIR}/msi_package_code.cmake
     COMMENT "Packing ${package_name}.zip and .msi"
     VERBATIM)
 add_custom_target(package-windows ALL DEPENDS ${TARVELO_ZIP} ${TARVELO_MSI})

@@ -9,7 +9,8 @@
 # /var/cache/tarvelo-clean-room (CLEAN_ROOM_CACHE) for the next run; the system itself is made
 # in a scratch folder under /var/tmp (CLEAN_ROOM_TMPDIR).
 # Usage: scripts/clean-room.sh SUITE [COMMAND]   e.g. scripts/clean-room.sh trixie
-#        (as root; SUITE is a Debian code name such as bookworm or trixie)
+#        (as root; SUITE is a Debian code name such as bookworm, trixie or forky, the testing
+#        release, which has no Wine at times: `make test` then runs the Linux tests only)
 set -euo pipefail
 
 readonly CHROOT_PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
@@ -152,17 +153,32 @@ echo "clean-room: $suite from $mirror and $security, in $root"
 # new system goes with its private mount namespace, even if it fails.
 exec 9>"$cache/debootstrap.lock"
 flock 9
+# A release newer than this machine's debootstrap (Debian testing, on Debian 12) has no script
+# of its own there: the one for unstable serves every release after the newest it knows.
+script=()
+scripts=/usr/share/debootstrap/scripts
+[[ -e "$scripts/$suite" ]] || script=("$scripts/sid")
 run_interruptibly unshare --mount debootstrap --variant=minbase --cache-dir="$cache/debootstrap" \
-    "$suite" "$root" "$mirror" >"$work/debootstrap.log" 2>&1 \
+    "$suite" "$root" "$mirror" "${script[@]}" >"$work/debootstrap.log" 2>&1 \
     || { tail -n 20 "$work/debootstrap.log" >&2; echo "clean-room: debootstrap $suite failed" >&2; exit 1; }
 exec 9>&-
 # Files written into the system replace what is there, never follow a link out of it.
 rm -f "$root/etc/apt/sources.list" "$root/etc/resolv.conf" "$root/usr/sbin/policy-rc.d"
-cat >"$root/etc/apt/sources.list" <<EOF
-deb $mirror $suite main
-deb $mirror $suite-updates main
-deb $security $suite-security main
-EOF
+# A release in development (testing, unstable) is one the archive renews every few hours, and
+# its Release files are valid for a week only; a mirror or snapshot that has not followed it
+# serves them expired. This scratch system takes them as they are (their signatures are still
+# checked); unstable has no updates or security archive.
+options=""
+case "$(sed -n 's/^Suite: //p' "$root"/var/lib/apt/lists/*_dists_"${suite}"_*Release 2>/dev/null | head -n 1)" in
+    testing | unstable) options="[check-valid-until=no] " ;;
+esac
+{
+    echo "deb $options$mirror $suite main"
+    if [[ "$suite" != sid && "$suite" != unstable ]]; then
+        echo "deb $options$mirror $suite-updates main"
+        echo "deb $options$security $suite-security main"
+    fi
+} >"$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 # Packages install their files but start no services.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
@@ -207,4 +223,5 @@ if [[ -n "$summaries" ]]; then
     awk '{ total += $NF; failed += $4 } END { print "clean-room: " total - failed " passed, " failed " failed" }' \
         <<<"$summaries"
 fi
+grep -E '^Windows lane not run: ' "$work/command.log" | sed 's/^/clean-room: /' || true
 [[ "$status" == 0 ]]

@@ -41,11 +41,12 @@ test_packages=(
     # own reached through rclone and smbnetfs (in a network namespace: iproute2), and davfs2.
     rclone samba smbnetfs davfs2 iproute2
 )
-# The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools, doctest for
-# the core's tests, and Wine with its fonts on an X server for running them.
+# The Windows program: MinGW-w64, the pictures' conversion, the zip and MSI tools (faketime
+# gives wixl a fixed clock), doctest for the core's tests, and Wine with its fonts on an X
+# server for running them.
 windows_packages=(
     cmake ninja-build make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 imagemagick
-    msitools wixl doctest-dev
+    msitools wixl zip faketime doctest-dev
     wine wine64 fonts-wine xvfb openbox xdotool x11-utils
 )
 # What `make bench` needs besides the tests' and the Windows program's packages: X-Resource and
@@ -63,6 +64,14 @@ analysis_packages=(
 clean_room_packages=(
     debootstrap git util-linux mount
 )
+
+# `--unavailable SET` names the packages of SET that are neither installed nor to be had from
+# this release's archive (Wine, on Debian testing at times), and installs nothing.
+unavailable=false
+if [[ "${1:-}" == --unavailable ]]; then
+    unavailable=true
+    shift
+fi
 
 case "${1:-build}" in
     build) wanted=("${build_packages[@]}") ;;
@@ -84,7 +93,16 @@ for package in "${wanted[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
+without_candidate() {
+    local package policy
+    for package in "$@"; do
+        policy=$(LC_ALL=C apt-cache policy "$package" 2>/dev/null)
+        [[ "$policy" =~ Candidate:\ [^\(] ]] || echo "$package"
+    done
+}
+$unavailable && [[ -z "$(without_candidate "${missing[@]}")" ]] && exit 0
+
+$unavailable || echo "Installing missing packages: ${missing[*]}"
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
     command -v sudo >/dev/null || { echo "Run as root or install sudo to add: ${missing[*]}" >&2; exit 1; }
@@ -94,6 +112,10 @@ export DEBIAN_FRONTEND=noninteractive
 # Another apt or dpkg run (a parallel build, the desktop's updater) may hold the lock: wait for it.
 lock_wait=(-o DPkg::Lock::Timeout=600)
 "${sudo[@]}" apt-get "${lock_wait[@]}" update -qq
+if $unavailable; then
+    without_candidate "${missing[@]}" | paste -sd' '
+    exit 0
+fi
 # openssh-server and samba are there for the tests, which start an sshd and an smbd of their own
 # on 127.0.0.1. The system's services that come with them must never run: they are installed on
 # their own under a policy-rc.d that lets no service start, and then disabled.

@@ -93,8 +93,13 @@ private slots:
         QTest::addColumn<std::string>("message");
         QTest::newRow("an unpaired surrogate")
                 << (QStringLiteral("/cards/card") + QChar(0xd800))
-                << std::string("\"/cards/card?\" is not a valid file name: it has characters the "
-                               "file system cannot store.");
+                << std::string("\"/cards/card\xef\xbf\xbd\" is not a valid file name: it has "
+                               "characters the file system cannot store.");
+        QTest::newRow("a low surrogate that stands for no byte")
+                << (QStringLiteral("/cards/") + QChar(0xdc00) + QStringLiteral("card"))
+                << std::string("\"/cards/\xef\xbf\xbd"
+                               "card\" is not a valid file name: it has "
+                               "characters the file system cannot store.");
         QTest::newRow("the bytes of an 'é'")
                 << (QStringLiteral("/cards/") + QChar(0xdcc3) + QChar(0xdca9))
                 << std::string(

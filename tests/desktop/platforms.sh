@@ -39,9 +39,10 @@ start_wayland
 WAYLAND_DEBUG=1 start_tarvelo
 # The requests the program sent, one a line as "interface.request(arguments)". libwayland
 # writes an object as interface@id (1.21) or interface#id (1.23), after the name of the queue
-# in newer versions, and events without the arrow.
+# in newer versions, and events without the arrow; its time stamp is milliseconds ("[1234.567]")
+# up to 1.23 and the time of day ("[19:32:35.175864]") in 1.26.
 wayland_requests() {
-    sed -nE 's/^\[[ 0-9.]+\] +(\{[^}]*\} +)?-> ([A-Za-z_0-9]+)[@#][0-9]+\.([a-z_0-9]+\(.*\))$/\2.\3/p' \
+    sed -nE 's/^\[[ 0-9.:]+\] +(\{[^}]*\} +)?-> ([A-Za-z_0-9]+)[@#][0-9]+\.([a-z_0-9]+\(.*\))$/\2.\3/p' \
         "$TARVELO_STDERR"
 }
 # The arguments of each request $1, one a line.
@@ -61,6 +62,9 @@ shown() {
 wait_until 10 shown || {
     kill "$TARVELO_PID"
     wait_for_exit
+    # A libwayland whose lines this test no longer reads is not a program that failed to show.
+    [[ -n "$(wayland_requests)" ]] || ! grep -q -- '-> wl_display' "$TARVELO_STDERR" \
+        || fail "the WAYLAND_DEBUG lines are in a form this test does not read: $(grep -m 3 -- '->' "$TARVELO_STDERR")"
     fail "no fixed-size window of 183x102 on Wayland: $(grep -v '^\[' "$TARVELO_STDERR")"$'\n'"$(wayland_requests | grep -E 'set_(title|app_id|min_size|max_size)|attach')"
 }
 still_running_then_end "Wayland"
