@@ -409,7 +409,7 @@ std::optional<ConversionError> psemuFault(const Failures &failures, int error)
 }
 
 // The name, as typed with its folder, that the folder of `path` lists and that differs from
-// its last name only in (ASCII) case; `path` itself where the folder lists none (any more).
+// its last name only in case; `path` itself where the folder lists none (any more).
 SystemPath listedInOtherCase(const CardPath &path)
 {
     const SystemPath listed = nameListedInOtherCase(path.used());

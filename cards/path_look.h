@@ -52,7 +52,7 @@ std::string reservedDeviceNameOf(const SystemPath &path);
 SystemPath unreachableShareOf(const SystemPath &path);
 
 // The name that the folder of `path` lists and that differs from the last name of `path` only
-// in (ASCII) case; empty where it lists none. Only the POSIX fallback asks (a client whose
+// in case; empty where it lists none. Only the POSIX fallback asks (a client whose
 // server folds case), so on Windows it is always empty.
 SystemPath nameListedInOtherCase(const SystemPath &path);
 

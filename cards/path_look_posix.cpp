@@ -1,7 +1,6 @@
 #include "cards/path_look.h"
 #include "cards/posix_fallback_rename.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <string>
@@ -16,14 +15,6 @@ namespace tarvelo {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Whether `a` and `b` differ at most in the case of ASCII letters, whatever the locale.
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
-}
 
 // Whether `folder` lists an entry spelt exactly `name`.
 bool lists(const fs::path &folder, const std::string &name)
@@ -125,20 +116,7 @@ fs::path currentFolder()
 
 fs::path nameListedInOtherCase(const fs::path &path)
 {
-    const std::string name = path.filename().native();
-    DIR *listing = ::opendir(folderOf(path).c_str());
-    if (!listing)
-        return {};
-    fs::path listed;
-    while (const dirent *entry = ::readdir(listing)) {
-        const std::string_view other = entry->d_name;
-        if (other != name && equalIgnoringAsciiCase(other, name)) {
-            listed = std::string(other);
-            break;
-        }
-    }
-    ::closedir(listing);
-    return listed;
+    return FileSystemCalls().nameInOtherCase(path.c_str());
 }
 
 } // namespace tarvelo

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <locale.h>
+#include <optional>
 #include <string>
-#include <strings.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #ifdef __linux__
@@ -17,6 +19,7 @@
 #endif
 #include <unistd.h>
 #include <utility>
+#include <wctype.h>
 
 namespace tarvelo {
 
@@ -95,13 +98,14 @@ public:
     }
     // Whether `to` is the placeholder this attempt made (always looked at by the one name).
     // Where a name's inode number is the name's own rather than the entry's (sshfs), another
-    // program's file saved there shows the same number; an empty placeholder file is still told
-    // from a card by its size.
+    // program's file saved there shows the same number, and anywhere another program may have
+    // written into the placeholder itself: an empty placeholder file is still told from
+    // another's data by its size.
     bool placeholderAtTo(const EntryIdentity &placeholder) const
     {
         EntryIdentity there;
         return m_calls.lookAt(m_to, there) == 0 && there.sameEntry(placeholder)
-                && (m_keepsInodeNumbers || placeholder.folder || there.size == placeholder.size);
+                && (placeholder.folder || there.size == placeholder.size);
     }
     bool entryAtFrom() const
     {
@@ -220,7 +224,7 @@ RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity
     Placeholder made;
     if (int error = entry.folder ? calls.makeFolder(to, made) : calls.createFile(to, made)) {
         // A full FAT volume refuses the create with EPERM.
-        if (error != EEXIST && calls.volumeIsFull(to))
+        if (error == EPERM && calls.volumeIsFull(to))
             error = ENOSPC;
         return failed(error, LeftBehind::Nothing, FailedStep::Placeholder);
     }
@@ -347,6 +351,57 @@ bool FileSystemCalls::keepsInodeNumbers(const char *path) const
 
 namespace {
 
+// The characters of a UTF-8 name, or nothing where it is not UTF-8.
+std::optional<std::u32string> charactersOf(std::string_view name)
+{
+    std::u32string characters;
+    for (size_t at = 0; at < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[at]);
+        const size_t length = lead < 0x80 ? 1
+                : (lead >> 5) == 0x6      ? 2
+                : (lead >> 4) == 0xE      ? 3
+                : (lead >> 3) == 0x1E     ? 4
+                                          : 0;
+        if (length == 0 || at + length > name.size())
+            return std::nullopt;
+        char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t next = 1; next < length; ++next) {
+            const auto part = static_cast<unsigned char>(name[at + next]);
+            if ((part >> 6) != 0x2)
+                return std::nullopt;
+            character = (character << 6) | (part & 0x3F);
+        }
+        characters += character;
+        at += length;
+    }
+    return characters;
+}
+
+// Whether a server that ignores case takes `a` and `b` for one name: Samba folds every letter,
+// not only ASCII ones. The folding is Unicode's simple lower case, whatever the process's locale
+// (in a Turkish one, "I" would not fold to "i"). Names that are not UTF-8 are told apart by
+// their ASCII letters only.
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+    const auto lower = [](char32_t c) -> char32_t {
+        if (unicode)
+            return char32_t(::towlower_l(wint_t(c), unicode));
+        return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+    };
+    const std::optional<std::u32string> first = charactersOf(a);
+    const std::optional<std::u32string> second = charactersOf(b);
+    if (first && second)
+        return std::equal(first->begin(), first->end(), second->begin(), second->end(),
+                          [&](char32_t x, char32_t y) { return lower(x) == lower(y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto ascii = [](char c) {
+            return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+        };
+        return ascii(x) == ascii(y);
+    });
+}
+
 // The folder of a path's last name, and that name.
 std::pair<std::string, std::string> folderAndName(const std::string &path)
 {
@@ -366,7 +421,7 @@ std::string FileSystemCalls::nameInOtherCase(const char *path) const
         return {};
     std::string found;
     while (const dirent *listed = ::readdir(listing)) {
-        if (name != listed->d_name && ::strcasecmp(name.c_str(), listed->d_name) == 0) {
+        if (name != listed->d_name && sameIgnoringCase(name, listed->d_name)) {
             found = listed->d_name;
             break;
         }
@@ -378,8 +433,9 @@ std::string FileSystemCalls::nameInOtherCase(const char *path) const
 bool FileSystemCalls::volumeIsFull(const char *path) const
 {
     struct statvfs volume = {};
-    return ::statvfs(folderAndName(path).first.c_str(), &volume) == 0
-            && (volume.f_bavail == 0 || (volume.f_files > 0 && volume.f_favail == 0));
+    // Only the blocks: FUSE servers make inode counts up (rclone reports a billion inodes, none
+    // of them free), so a volume with no free inode may well take another file.
+    return ::statvfs(folderAndName(path).first.c_str(), &volume) == 0 && volume.f_bavail == 0;
 }
 
 int FileSystemCalls::lookAt(const char *path, EntryIdentity &identity) const

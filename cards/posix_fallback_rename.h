@@ -90,10 +90,11 @@ public:
     // FUSE file systems (sshfs without use_ino) number each name of their own.
     virtual bool keepsInodeNumbers(const char *path) const;
     // A name, other than the last name of `path` itself, that the folder of `path` lists and
-    // that differs from that name only in (ASCII) case; empty where there is none.
+    // that differs from that name only in case, any letter's, as a server that ignores case
+    // folds it; empty where there is none.
     virtual std::string nameInOtherCase(const char *path) const;
-    // Whether the volume holding `path` has no room left for this process (no free block or no
-    // free inode), so that a refused create is told as a full volume.
+    // Whether the volume holding `path` has no free block left for this process, so that a
+    // create refused with EPERM (fusefat's answer when full) is told as a full volume.
     virtual bool volumeIsFull(const char *path) const;
 };
 

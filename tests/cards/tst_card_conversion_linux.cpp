@@ -757,3 +757,76 @@ TEST_CASE("the system's words are English whatever the locale")
                   + "\": Too many levels of symbolic links.");
     CHECK(notSupported == "Operation not supported");
 }
+
+// A server that ignores case (Samba) takes any letter's other case for the same name, and a
+// client in front of it would empty or replace that file: the fallback must find it whatever
+// the letters are, and whatever the user's locale does to case.
+TEST_CASE("the fallback finds a name that differs only in case, in any letters and any locale")
+{
+    const TemporaryFolder temporary;
+    REQUIRE(temporary.isValid());
+    struct Case
+    {
+        const char *listed;
+        const char *asked;
+        const char *found;
+    };
+    const Case cases[] = {
+            {"CARD.MCR", "card.mcr", "CARD.MCR"},
+            {"KARTE-Ä.MCR", "karte-ä.mcr", "KARTE-Ä.MCR"},
+            {"ΚΆΡΤΑ.mcr", "κάρτα.mcr", "ΚΆΡΤΑ.mcr"},
+            {"IMAGE.MCR", "image.mcr", "IMAGE.MCR"},
+            {"card.mcr", "card.mcr", ""}, // the name itself
+            {"cards.mcr", "card.mcr", ""},
+            {"karte-a.mcr", "karte-ä.mcr", ""},
+            {"CARD\xff.MCR", "card\xff.mcr", "CARD\xff.MCR"}, // not UTF-8: ASCII letters fold
+    };
+    // A Turkish locale of the test's own, where "I" is not the capital of "i".
+    const fs::path locales = temporary.path() / "locales";
+    fs::create_directory(locales);
+    const bool turkish
+            = runProgram({"localedef", "-i", "tr_TR", "-f", "UTF-8", locales / "tr_TR.UTF-8"}) == 0
+            && ::setenv("LOCPATH", locales.c_str(), 1) == 0
+            && std::setlocale(LC_ALL, "tr_TR.UTF-8") != nullptr;
+    if (!turkish) {
+        ::unsetenv("LOCPATH");
+        tarvelo::test::skipCase("localedef cannot make a Turkish locale here");
+        return;
+    }
+    for (const Case &one : cases) {
+        const std::string asked = one.asked;
+        CAPTURE(asked);
+        const fs::path folder = temporary.path() / "folder";
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        writeFile(folder / one.listed, "another program's file");
+        CHECK(FileSystemCalls().nameInOtherCase((folder / one.asked).c_str()) == one.found);
+    }
+    std::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
+}
+
+// Another program that writes into the placeholder itself, as the rename onto it fails, has made
+// it its file: the undo leaves it, though it is the entry the fallback created, inode and all.
+TEST_CASE("the fallback does not remove a placeholder that another program wrote into")
+{
+    const TemporaryFolder temporary;
+    REQUIRE(temporary.isValid());
+    makeCard(temporary.path());
+    const fs::path from = temporary.path() / "card.mem";
+    const fs::path to = temporary.path() / "card.mcr";
+    const RacedCalls calls(RacerMoment::AtRename, EPERM, false, false, [&] {
+        const int descriptor = ::open(to.c_str(), O_WRONLY | O_APPEND);
+        REQUIRE(descriptor >= 0);
+        const std::string_view data = "another program's data";
+        CHECK(::write(descriptor, data.data(), data.size()) == ssize_t(data.size()));
+        ::close(descriptor);
+    });
+
+    const RenameResult result = renameByLinkOrPlaceholder(from.c_str(), to.c_str(), calls);
+
+    CHECK(result.error == errnoError(EIO));
+    CHECK(result.leftBehind == LeftBehind::Nothing);
+    CHECK(readFile(from) == cardBytes);
+    CHECK(readFile(to) == "another program's data");
+}

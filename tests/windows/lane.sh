@@ -22,10 +22,18 @@ start_windows_tarvelo() {
 }
 
 # Clicks the middle of control number $1 (the order of `probe window`).
+# A click within the double-click time (500 ms unless set otherwise) of the one before is part of
+# the same press: each click here comes later than that, so that it is a press of its own.
+last_click_ns=0
 click_control_number() {
-    local x y
+    local x y since
     read -r x y < <(probe center "$1")
+    since=$(($(date +%s%N) - last_click_ns))
+    if ((since < 600000000)); then
+        sleep "0.$(printf '%09d' $((600000000 - since)))"
+    fi
     xdotool mousemove "$x" "$y" click 1
+    last_click_ns=$(date +%s%N)
 }
 
 # Controls by name, in the window's stacking order.
@@ -38,7 +46,10 @@ convert_by_click() {
     probe set-text "$TEXT2" "$1"
     probe set-text "$TEXT1" "$2"
     click_control_number "$COMMAND3"
-    wait_until 10 test -e "$SCRATCH/$4" || fail "the card was not renamed"
+    if ! wait_until 10 test -e "$SCRATCH/$4"; then
+        probe nothing-but-main || fail "the card was not renamed from '$1' to '$2': $(probe message)"
+        fail "the card was not renamed from '$1' to '$2', and no message showed"
+    fi
     [[ ! -e "$SCRATCH/$3" ]] || fail "the VGS card is still there"
     [[ $(cat "$SCRATCH/$4") == "card contents" ]] || fail "the card's contents changed"
     probe nothing-but-main || fail "a success showed a window"
