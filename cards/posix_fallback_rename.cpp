@@ -7,7 +7,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <locale.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,9 +16,9 @@
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #endif
+#include <cwctype>
 #include <unistd.h>
 #include <utility>
-#include <wctype.h>
 
 namespace tarvelo {
 
