@@ -238,10 +238,14 @@ RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity
         if (error != EEXIST && calls.volumeIsFull(to))
             return {errnoError(ENOSPC), LeftBehind::Nothing, FailedStep::Placeholder,
                     errnoError(error)};
-        // A volume that stopped answering may have made the placeholder before it did.
+        // A volume that has ended (its FUSE server with it: ENOTCONN) may have made the
+        // placeholder before it did. Any other failed look is no such sign: no placeholder is
+        // known to be made, and a volume that refuses a name (fusefat on libfuse 3 answers a
+        // name outside ASCII with EIO) may refuse a look at it alike.
+        EntryIdentity there;
         return failed(error,
-                      unansweredLookAt(to, calls) ? LeftBehind::MaybePlaceholder
-                                                  : LeftBehind::Nothing,
+                      calls.lookAt(to, there) == ENOTCONN ? LeftBehind::MaybePlaceholder
+                                                          : LeftBehind::Nothing,
                       FailedStep::Placeholder);
     }
     const EntryIdentity placeholder = made.identity();
