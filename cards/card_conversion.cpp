@@ -419,7 +419,15 @@ SystemPath listedInOtherCase(const CardPath &path)
 // Why both paths name one entry, where the names are spelt differently.
 std::string sameEntryReason(const Failures &failures)
 {
-    if (fileNameOf(failures.vgs().typed()) == fileNameOf(failures.psemu().typed()))
+    const std::string vgsName = fileNameOf(failures.vgs().typed());
+    const std::string psemuName = fileNameOf(failures.psemu().typed());
+    const auto sameLetter = [](unsigned char a, unsigned char b) {
+        return std::tolower(a) == std::tolower(b);
+    };
+    // Names that differ in more than case are one entry as a hard link's two names are.
+    if (vgsName == psemuName
+        || !std::equal(vgsName.begin(), vgsName.end(), psemuName.begin(), psemuName.end(),
+                       sameLetter))
         return {};
     return " This volume takes names that differ only in case for one name, so it cannot "
            "change a name's case.";
@@ -510,9 +518,14 @@ std::string stepText(const RenameResult &result, const SystemPath &vgsPath,
                 + ", after the volume had refused to rename it onto an empty placeholder there,";
         break;
     }
+    // The system's own answer, which can differ from the error the step is told by.
+    const std::error_code answered = result.answered.value_or(result.error);
     std::string text = " This volume cannot rename without the risk of replacing, so the card was "
                        "being moved in steps, and "
-            + step + " failed: " + systemErrorText(result.error) + ".";
+            + step
+            + (answered ? " failed: " + systemErrorText(answered) + "."
+                        : " was answered as done, but what the volume showed there afterwards "
+                          "was not the card.");
     switch (result.leftBehind) {
     case LeftBehind::Nothing:
         return text
@@ -532,6 +545,12 @@ std::string stepText(const RenameResult &result, const SystemPath &vgsPath,
         return text + " The card is still at " + shown(vgsPath) + ", but the empty folder made at "
                 + shown(psemuPath) + " on the way could not be removed again.";
     case LeftBehind::MaybePlaceholder:
+        if (result.step == FailedStep::Placeholder)
+            return text
+                    + " The volume stopped answering, so it did not say whether an empty "
+                      "placeholder was made at "
+                    + shown(psemuPath) + ": one may be there. The card is still at "
+                    + shown(vgsPath) + ".";
         return text + " The volume did not answer whether the empty placeholder made at "
                 + shown(psemuPath) + " on the way is still there, so it may be. The card is at "
                 + shown(vgsPath) + ", or at " + shown(psemuPath)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/system_path.h"
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -61,6 +62,10 @@ struct RenameResult
     std::error_code error;
     LeftBehind leftBehind = LeftBehind::Nothing;
     FailedStep step = FailedStep::Whole;
+    // What the system itself answered to the failed step, where that is not `error`: fusefat
+    // refuses a create on a full volume with EPERM, which `error` tells as ENOSPC; no error
+    // where the step was answered as done but the look after it showed otherwise.
+    std::optional<std::error_code> answered = std::nullopt;
 };
 
 // Moves the entry at `from` to `to` and never replaces anything already at `to`. The paths go

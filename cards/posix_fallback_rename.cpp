@@ -51,6 +51,15 @@ bool nothingCanBeThere(int lookError)
             || lookError == ELOOP || lookError == EACCES || lookError == EINVAL;
 }
 
+// A look at `path` that got no answer about it: it failed for a reason other than there being
+// nothing there (a FUSE server that has ended answers ENOTCONN).
+int unansweredLookAt(const char *path, const FileSystemCalls &calls)
+{
+    EntryIdentity there;
+    const int error = calls.lookAt(path, there);
+    return error == 0 || nothingCanBeThere(error) ? 0 : error;
+}
+
 // A failed attempt, for `error`, an errno value.
 RenameResult failed(int error, LeftBehind left = LeftBehind::Nothing,
                     FailedStep step = FailedStep::Whole)
@@ -187,26 +196,31 @@ RenameResult byHardLink(const char *from, const char *to, const FileSystemCalls 
 
 // After a failed step, the placeholder goes again where it is proven to be still the one made
 // and the entry is still at `from`; whatever else is true, the result says what is left.
+// `removed` tells whether this undo removed the placeholder, answered as done.
 RenameResult withoutPlaceholder(int error, FailedStep step, const char *to, bool folder,
                                 const EntryIdentity &placeholder, const FileSystemCalls &calls,
-                                const Paths &paths)
+                                const Paths &paths, bool *removed = nullptr)
 {
     const LeftBehind left = folder ? LeftBehind::EmptyFolder : LeftBehind::EmptyFile;
-    if (!paths.placeholderAtTo(placeholder)) {
-        // Gone or replaced: nothing of this attempt's is there, unless the volume did not say.
-        EntryIdentity there;
-        const int lookError = calls.lookAt(to, there);
+    // Gone or replaced: nothing of this attempt's is there, unless the volume stopped answering
+    // (its server ended during the rename).
+    const auto notProvenThere = [&] {
         return failed(error,
-                      lookError == 0 || nothingCanBeThere(lookError) ? LeftBehind::Nothing
-                                                                     : LeftBehind::MaybePlaceholder,
+                      unansweredLookAt(to, calls) ? LeftBehind::MaybePlaceholder
+                                                  : LeftBehind::Nothing,
                       step);
-    }
+    };
+    if (!paths.placeholderAtTo(placeholder))
+        return notProvenThere();
     if (!paths.entryAtFrom())
         return failed(error, left, step);
     const int undoError = folder ? calls.removeFolder(to) : calls.unlink(to);
-    if (undoError != 0 && paths.placeholderAtTo(placeholder))
-        return failed(error, left, step);
-    return failed(error, LeftBehind::Nothing, step);
+    if (undoError == 0) {
+        if (removed)
+            *removed = true;
+        return failed(error, LeftBehind::Nothing, step);
+    }
+    return paths.placeholderAtTo(placeholder) ? failed(error, left, step) : notProvenThere();
 }
 
 RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity &entry,
@@ -221,11 +235,21 @@ RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity
     // placeholder made here. A folder can only be renamed onto an empty folder. EEXIST: another
     // program's file is there.
     Placeholder made;
-    if (int error = entry.folder ? calls.makeFolder(to, made) : calls.createFile(to, made)) {
-        // A full FAT volume refuses the create with EPERM.
+    if (const int error = entry.folder ? calls.makeFolder(to, made) : calls.createFile(to, made)) {
+        // A full FAT volume refuses the create with EPERM: it is told as full, and the system's
+        // own answer is kept for its words.
         if (error == EPERM && calls.volumeIsFull(to))
-            error = ENOSPC;
-        return failed(error, LeftBehind::Nothing, FailedStep::Placeholder);
+            return {errnoError(ENOSPC), LeftBehind::Nothing, FailedStep::Placeholder,
+                    errnoError(error)};
+        // A volume that has ended (its FUSE server with it: ENOTCONN) may have made the
+        // placeholder before it did. Any other failed look is no such sign: no placeholder is
+        // known to be made, and a volume that refuses a name (fusefat on libfuse 3 answers a
+        // name outside ASCII with EIO) may refuse a look at it alike.
+        EntryIdentity there;
+        return failed(error,
+                      calls.lookAt(to, there) == ENOTCONN ? LeftBehind::MaybePlaceholder
+                                                          : LeftBehind::Nothing,
+                      FailedStep::Placeholder);
     }
     const EntryIdentity placeholder = made.identity();
     constexpr FailedStep step = FailedStep::RenameOntoPlaceholder;
@@ -242,7 +266,10 @@ RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity
     // happens between it and the rename.
     if (!paths.placeholderAtTo(placeholder)) {
         made.release();
-        return withoutPlaceholder(EEXIST, step, to, entry.folder, placeholder, calls, paths);
+        // Another program's entry is there, or the volume did not answer the look.
+        const int lookError = unansweredLookAt(to, calls);
+        return withoutPlaceholder(lookError ? lookError : EEXIST, step, to, entry.folder,
+                                  placeholder, calls, paths);
     }
     made.release();
     const int renameError = calls.rename(from, to);
@@ -250,14 +277,17 @@ RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity
         return {};
     if (paths.movedAfter(&placeholder))
         return movedBy(renameError, step);
-    const RenameResult undone
-            = withoutPlaceholder(renameError, step, to, entry.folder, placeholder, calls, paths);
-    if (renameError != EEXIST || undone.leftBehind != LeftBehind::Nothing
-        || paths.placeholderAtTo(placeholder) || !paths.entryAtFrom())
-        return undone;
+    bool removed = false;
+    const RenameResult undone = withoutPlaceholder(renameError, step, to, entry.folder, placeholder,
+                                                   calls, paths, &removed);
     // A rename that refuses to replace the placeholder (fusefat on libfuse 3) shows a volume
     // whose rename never replaces anything: with the placeholder gone, a plain rename there
-    // can only give the entry the free name, or fail as this one did.
+    // can only give the entry the free name, or fail as this one did. It is made only once this
+    // attempt has removed its own placeholder, proven to be the one it made at that very name,
+    // so the name is one the volume stores: fusefat removes the old name before it finds out
+    // that it cannot store the new one, and a plain rename to such a name loses the card.
+    if (renameError != EEXIST || !removed || !paths.entryAtFrom())
+        return undone;
     EntryIdentity there;
     if (calls.lookAt(to, there) != ENOENT)
         return undone;
@@ -490,9 +520,14 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
     if (made == Proof::Yes)
         return byHardLink(from, to, calls, paths);
     if (made == Proof::Unknown) {
-        // After a link that answered success: EIO where the look at `to` failed.
-        if (linkError == 0)
-            linkError = calls.lookAt(to, there) == 0 ? EEXIST : EIO;
+        // After a link that answered success (a touch of `to` as it linked, on bindfs or ntfs-3g,
+        // shows the second name with other times): told as something there, or EIO where the
+        // look at `to` failed, with the system's answer kept as success.
+        if (linkError == 0) {
+            const int lookError = calls.lookAt(to, there) == 0 ? EEXIST : EIO;
+            return {errnoError(lookError), LeftBehind::MaybeSecondName, FailedStep::SecondName,
+                    std::error_code()};
+        }
         return failed(linkError, LeftBehind::MaybeSecondName, FailedStep::SecondName);
     }
     if (!hardLinksUnavailable(linkError))

@@ -105,12 +105,15 @@ std::variant<Outcome, std::string> convertAsNobody(const fs::path &vgsPath,
 }
 
 // A step of the fallback that is made to fail with an errno value: without taking effect, or
-// after it has taken effect, as when the reply to a call that was carried out is lost.
+// after it has taken effect, as when the reply to a call that was carried out is lost. Where
+// the volume ends with it, as a FUSE volume does when its server is killed, every call after it
+// answers ENOTCONN.
 struct Fault
 {
     std::string call;
     int error;
     bool tookEffect = false;
+    bool volumeEnds = false;
 };
 using Faults = std::vector<Fault>;
 
@@ -165,7 +168,8 @@ public:
     // A fault named "volumeIsFull" makes the volume full.
     bool volumeIsFull(const char *path) const override
     {
-        return faultOr("volumeIsFull", [&] { return int(FileSystemCalls::volumeIsFull(path)); })
+        return !m_ended
+                && faultOr("volumeIsFull", [&] { return int(FileSystemCalls::volumeIsFull(path)); })
                 != 0;
     }
     int lookAt(const char *path, EntryIdentity &identity) const override
@@ -183,12 +187,15 @@ private:
     template<typename Call>
     int faultOr(const std::string &call, Call real) const
     {
+        if (m_ended)
+            return ENOTCONN;
         for (auto fault = m_faults.begin(); fault != m_faults.end(); ++fault) {
             if (fault->call == call) {
                 const Fault injected = *fault;
                 m_faults.erase(fault);
                 if (injected.tookEffect)
                     real();
+                m_ended = injected.volumeEnds;
                 return injected.error;
             }
         }
@@ -196,6 +203,7 @@ private:
     }
 
     mutable Faults m_faults;
+    mutable bool m_ended = false;
     bool m_renumbering;
 };
 
@@ -392,6 +400,11 @@ TEST_CASE("the fallback moves the card or undoes every step")
              0},
             {"rename onto the placeholder refused, and the plain rename too", false, nothing,
              noHardLinks + Faults{{"rename", EEXIST}, {"rename", EACCES}}, EACCES},
+            // A plain rename only once the undo has removed the placeholder and answered so: a
+            // name the volume was seen to store (fusefat loses a card renamed to one it cannot).
+            {"rename onto the placeholder refused, its undo done but answered EIO: no plain rename",
+             false, nothing, noHardLinks + Faults{{"rename", EEXIST}, {"unlink", EIO, true}},
+             EEXIST},
             // Steps that took effect and then reported an error.
             {"link done, then EIO", false, nothing, {{"link", EIO, true}}, 0},
             {"link done, then EEXIST (a retransmitted link)",
@@ -415,6 +428,28 @@ TEST_CASE("the fallback moves the card or undoes every step")
              nothing,
              {{"rename", EIO, true}},
              0},
+            // The volume ends (its FUSE server is killed) at a step: a placeholder that may be
+            // there is told, made or not.
+            {"the volume ends at the placeholder file's create, made", false, nothing,
+             noHardLinks + Faults{{"createFile", ENOTCONN, true, true}}, ENOTCONN,
+             MaybePlaceholder},
+            {"the volume ends at the placeholder file's create, not made", false, nothing,
+             noHardLinks + Faults{{"createFile", ENOTCONN, false, true}}, ENOTCONN,
+             MaybePlaceholder},
+            {"the volume ends at the placeholder file's reopen", false, nothing,
+             noHardLinks + Faults{{"reopenFile", ENOTCONN, false, true}}, ENOTCONN,
+             MaybePlaceholder},
+            {"the volume ends at the rename onto the placeholder file", false, nothing,
+             noHardLinks + Faults{{"rename", ENOTCONN, false, true}}, ENOTCONN, MaybePlaceholder},
+            {"the volume ends at the rename onto the placeholder folder",
+             true,
+             nothing,
+             {{"rename", ENOTCONN, false, true}},
+             ENOTCONN,
+             MaybePlaceholder},
+            {"the volume ends at the undo of the placeholder file", false, nothing,
+             noHardLinks + Faults{{"rename", EIO}, {"unlink", ENOTCONN, false, true}}, EIO,
+             MaybePlaceholder},
             // Undo steps that fail, or take effect and then report an error.
             {"undo of the link fails",
              false,
@@ -494,6 +529,11 @@ TEST_CASE("the fallback moves the card or undoes every step")
                     if (row.left == SecondName) {
                         CHECK(there == after.at("card.mem"));
                         after["card.mem"] = expected.at("card.mem"); // one more link
+                    } else if (row.left == MaybePlaceholder) {
+                        // Nothing, or the empty placeholder.
+                        CHECK((there.empty()
+                               || there.starts_with(row.folderCard ? "folder, " : "file, ")));
+                        CHECK((there.empty() || row.folderCard || there.ends_with("bytes ")));
                     } else {
                         CHECK(there.starts_with(row.left == EmptyFile ? "file, " : "folder, "));
                         CHECK((row.left == EmptyFolder || there.ends_with("bytes ")));

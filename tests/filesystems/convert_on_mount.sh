@@ -23,15 +23,7 @@ missing=$(missing_tools "$KIND")
 [[ -z "$missing" ]] || { echo "skipped: $KIND needs $missing" >&2; exit 77; }
 command -v strace >/dev/null || { echo "skipped: strace is not installed" >&2; exit 77; }
 
-SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-fs-$KIND.XXXXXX")
-cleanup() {
-    mounts_cleanup
-    # Never into a mount that could not be taken down.
-    rm -rf --one-file-system "$SCRATCH"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-mounts_init "$SCRATCH"
+mounts_scratch "tarvelo-fs-$KIND" || exit 1
 FAILED=0
 fail() { echo "FAIL: $KIND: $*" >&2; FAILED=1; }
 
@@ -229,6 +221,15 @@ elif [[ "$KIND" == fat || "$KIND" == lowntfs ]]; then
             "card.mem file CARD"
 else
     echo "result: $KIND | case-only | n/a: names keep case"
+fi
+
+# fusefat (Debian 12) answers a plain rename to a name it cannot store with EPERM after it has
+# removed the old name, and so loses the card: the fallback renames only onto a placeholder
+# made at that very name, which that volume refuses to create.
+if [[ "$KIND" == fat ]]; then
+    new_case name-not-storable カード.mcr && convert \
+        && check name-not-storable 1 "The card cannot be moved to \"$TO\": this volume cannot store the name \"カード.mcr\"*The card was not touched." \
+            "card.mem file CARD"
 fi
 
 # FUSE keeps no inode numbers the fallback could rely on, and these do not count links for it to

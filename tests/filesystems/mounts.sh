@@ -357,3 +357,18 @@ mounts_cleanup() {
         rm -rf $cache 2>/dev/null
     done
 }
+
+# A scratch folder of this run's own as SCRATCH, set up by mounts_init; it goes, with every
+# mount below it, when the script ends.
+mounts_scratch() { # NAME
+    SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || return 1
+    trap mounts_scratch_cleanup EXIT
+    trap 'exit 1' INT TERM
+    mounts_init "$SCRATCH"
+}
+
+mounts_scratch_cleanup() {
+    mounts_cleanup
+    # Never into a mount that could not be taken down.
+    rm -rf --one-file-system "$SCRATCH"
+}
