@@ -510,6 +510,10 @@ std::string stepText(const RenameResult &result, const SystemPath &vgsPath,
     case FailedStep::Placeholder:
         step = "creating an empty placeholder at " + shown(psemuPath);
         break;
+    case FailedStep::CheckPlaceholder:
+        step = "checking, before renaming it there, the empty placeholder made at "
+                + shown(psemuPath);
+        break;
     case FailedStep::RenameOntoPlaceholder:
         step = "renaming it onto the empty placeholder made at " + shown(psemuPath);
         break;
@@ -545,6 +549,10 @@ std::string stepText(const RenameResult &result, const SystemPath &vgsPath,
         return text + " The card is still at " + shown(vgsPath) + ", but the empty folder made at "
                 + shown(psemuPath) + " on the way could not be removed again.";
     case LeftBehind::MaybePlaceholder:
+        if (result.step == FailedStep::CheckPlaceholder)
+            return text + " The volume did not answer whether the empty placeholder made at "
+                    + shown(psemuPath) + " on the way is still there, so it may be. The card is "
+                    + "still at " + shown(vgsPath) + ": it was not renamed.";
         if (result.step == FailedStep::Placeholder)
             return text
                     + " The volume stopped answering, so it did not say whether an empty "

@@ -31,6 +31,9 @@ enum class FailedStep {
     SecondName, // giving the entry its new name as a second name (a hard link)
     RemoveOldName, // removing the old name once the entry had the new one too
     Placeholder, // creating an empty placeholder at the new name
+    // storing the placeholder (closing it and opening it again) and checking, right before the
+    // rename, that it is still the one made: no rename was asked for
+    CheckPlaceholder,
     RenameOntoPlaceholder, // renaming the entry onto its own placeholder
     RenameAfterPlaceholder, // renaming the entry to the new name freed again of its placeholder
     // refused before anything was written: the folder lists a name that differs from the new

@@ -252,15 +252,15 @@ RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity
                       FailedStep::Placeholder);
     }
     const EntryIdentity placeholder = made.identity();
-    constexpr FailedStep step = FailedStep::RenameOntoPlaceholder;
+    constexpr FailedStep check = FailedStep::CheckPlaceholder;
     if (!entry.folder) {
         // Closed and opened again, so that the volume has stored the placeholder before the
         // rename; what is opened must be the placeholder itself, still empty.
         made.release();
         if (const int error = calls.reopenFile(to, made))
-            return withoutPlaceholder(error, step, to, false, placeholder, calls, paths);
+            return withoutPlaceholder(error, check, to, false, placeholder, calls, paths);
         if (!made.identity().sameEntry(placeholder) || made.identity().size != 0)
-            return withoutPlaceholder(EEXIST, step, to, false, placeholder, calls, paths);
+            return withoutPlaceholder(EEXIST, check, to, false, placeholder, calls, paths);
     }
     // Right before the rename, one look that the name is still the placeholder: nothing else
     // happens between it and the rename.
@@ -268,9 +268,10 @@ RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity
         made.release();
         // Another program's entry is there, or the volume did not answer the look.
         const int lookError = unansweredLookAt(to, calls);
-        return withoutPlaceholder(lookError ? lookError : EEXIST, step, to, entry.folder,
+        return withoutPlaceholder(lookError ? lookError : EEXIST, check, to, entry.folder,
                                   placeholder, calls, paths);
     }
+    constexpr FailedStep step = FailedStep::RenameOntoPlaceholder;
     made.release();
     const int renameError = calls.rename(from, to);
     if (renameError == 0)

@@ -659,7 +659,7 @@ TEST_CASE("the fallback takes no look-alike for the card")
     constexpr int unknownError = EBADE;
     const Ends refusedAtLink{EEXIST, LeftBehind::Nothing, SecondName};
     const Ends refusedAtPlaceholder{EEXIST, LeftBehind::Nothing, Placeholder};
-    const Ends placeholderTaken{EEXIST, LeftBehind::Nothing, RenameOntoPlaceholder};
+    const Ends placeholderTaken{EEXIST, LeftBehind::Nothing, CheckPlaceholder};
     const Ends renameFailed{EIO, LeftBehind::Nothing, RenameOntoPlaceholder};
     const Ends unknownAtLink{unknownError, LeftBehind::Nothing, SecondName};
     const auto maybe = [](int error) {
