@@ -131,15 +131,15 @@ start_smbd() { # PORT
         || { echo "could not start smbd: $(tail -3 "$MOUNT_SCRATCH/smb/smbd.log")" >&2; return 1; }
 }
 
-# rclone's WebDAV server of the backing folder on 127.0.0.1, for davfs2.
+# rclone's WebDAV server of the backing folder on 127.0.0.1, for davfs2. It takes a port the
+# system picks as it listens, and logs the address it serves: a port merely seen free beforehand
+# could be taken by a server of a test running alongside.
 start_webdav() {
-    local port
-    port=$(free_port) || return 1
-    rclone serve webdav --config "$MOUNT_SCRATCH/rclone.conf" --addr "127.0.0.1:$port" \
+    rclone serve webdav --config "$MOUNT_SCRATCH/rclone.conf" --addr 127.0.0.1:0 \
         "$MOUNT_SCRATCH/backing" >"$MOUNT_SCRATCH/webdav.log" 2>&1 &
     MOUNT_DAEMONS+=("$!")
-    WEBDAV_URL=http://127.0.0.1:$port/
-    wait_for grep -q "WebDav Server started" "$MOUNT_SCRATCH/webdav.log" || {
+    wait_for grep -q "WebDav Server started" "$MOUNT_SCRATCH/webdav.log" \
+        && WEBDAV_URL=$(grep -o -m1 'http://127\.0\.0\.1:[0-9]*/' "$MOUNT_SCRATCH/webdav.log") || {
         echo "could not start rclone serve webdav: $(tail -3 "$MOUNT_SCRATCH/webdav.log")" >&2
         return 1
     }
@@ -150,12 +150,15 @@ mount_davfs() { # [ro]
     printf 'use_locks 0\nask_auth 0\ndelay_upload 0\n' >"$MOUNT_SCRATCH/davfs2.conf"
     "$(find_tool mount.davfs)" "$WEBDAV_URL" "$MOUNT" \
         -o "conf=$MOUNT_SCRATCH/davfs2.conf${1:+,ro}" </dev/null >"$MOUNT_SCRATCH/daemon.log" 2>&1 \
-        && mountpoint -q "$MOUNT" \
+        && wait_for mountpoint -q "$MOUNT" \
         || { echo "could not mount davfs2: $(tail -3 "$MOUNT_SCRATCH/daemon.log")" >&2; return 1; }
     MOUNT_POINTS+=("$MOUNT")
     # Its cache of the mount, named after the server, the mount point and the user.
     DAVFS_CACHES+=("/var/cache/davfs2/*$(tr / - <<<"${MOUNT#/}")*")
-    MOUNT_DAEMONS+=("$(pgrep -n -f "mount.davfs $WEBDAV_URL $MOUNT ")")
+    local daemon
+    daemon=$(pgrep -n -f "mount.davfs $WEBDAV_URL $MOUNT ") \
+        || { echo "the davfs2 daemon of $MOUNT is not running" >&2; return 1; }
+    MOUNT_DAEMONS+=("$daemon")
 }
 
 # Runs a FUSE daemon in the foreground, in the background, and waits until $MOUNT is mounted.
