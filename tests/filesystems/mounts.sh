@@ -138,11 +138,11 @@ start_webdav() {
     rclone serve webdav --config "$MOUNT_SCRATCH/rclone.conf" --addr 127.0.0.1:0 \
         "$MOUNT_SCRATCH/backing" >"$MOUNT_SCRATCH/webdav.log" 2>&1 &
     MOUNT_DAEMONS+=("$!")
-    wait_for grep -q "WebDav Server started" "$MOUNT_SCRATCH/webdav.log" \
-        && WEBDAV_URL=$(grep -o -m1 'http://127\.0\.0\.1:[0-9]*/' "$MOUNT_SCRATCH/webdav.log") || {
+    if ! wait_for grep -q "WebDav Server started" "$MOUNT_SCRATCH/webdav.log"; then
         echo "could not start rclone serve webdav: $(tail -3 "$MOUNT_SCRATCH/webdav.log")" >&2
         return 1
-    }
+    fi
+    WEBDAV_URL=$(grep -o -m1 'http://127\.0\.0\.1:[0-9]*/' "$MOUNT_SCRATCH/webdav.log")
 }
 
 # mount.davfs goes into the background on its own, and notes its pid in a file of its own.
