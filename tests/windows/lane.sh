@@ -15,10 +15,13 @@ probe() {
     wine "$PROBE" "$@"
 }
 
-# Starts tarvelo.exe in the scratch folder and waits until its window is there.
+# Starts tarvelo.exe in the scratch folder and waits until its window is there: for Windows and
+# also on the X server, where Wine maps it a moment later (on a busy machine, seconds later), and
+# where a click or a key sent before that reaches no window of the program.
 start_windows_tarvelo() {
     start_tarvelo_under wine
     probe window >/dev/null || fail "the window did not appear"
+    wait_for_window Tarvelo >/dev/null
 }
 
 # Clicks the middle of control number $1 (the order of `probe window`).
@@ -51,5 +54,6 @@ focus_is() {
 
 # The scratch folder as Windows programs under Wine see it.
 windows_scratch() {
-    winepath -w "$SCRATCH" 2>/dev/null
+    winepath -w "$SCRATCH" 2>"$SCRATCH/winepath.log" \
+        || fail "winepath cannot name $SCRATCH: $(cat "$SCRATCH/winepath.log")"
 }
