@@ -327,17 +327,23 @@ take_down() { # MOUNT_POINT
         || umount "$1" 2>/dev/null || umount -l "$1" 2>/dev/null
 }
 
-# Unmounts $MOUNT and waits for its daemon to end, so that an image is written out before it is
-# mounted again.
+# Unmounts $MOUNT and waits for its daemon to end, so that an image is written out, and a
+# daemon's claim on the mount point (mount.davfs's pid file) is gone, before it is mounted again.
+# A daemon that outlasts 30 seconds is stopped, and waited for again: mount.davfs, which is no
+# child of this shell, ends some time after it is signalled.
 unmount_kind() {
     local pid=${MOUNT_DAEMONS[-1]}
     take_down "$MOUNT"
+    ended() { ! kill -0 "$pid" 2>/dev/null; }
     local tries
-    for ((tries = 0; tries < 200; tries++)); do
-        kill -0 "$pid" 2>/dev/null || break
+    for ((tries = 0; tries < 600; tries++)); do
+        ended && break
         sleep 0.05
     done
-    kill "$pid" 2>/dev/null
+    if ! ended; then
+        kill "$pid" 2>/dev/null
+        wait_for ended || echo "the daemon of $MOUNT ($pid) does not end" >&2
+    fi
     wait "$pid" 2>/dev/null
     unset 'MOUNT_DAEMONS[-1]'
     stop_by_pid_files
