@@ -24,10 +24,19 @@ start_windows_tarvelo() {
     wait_for_window Tarvelo >/dev/null
 }
 
-# Clicks the middle of control number $1 (the order of `probe window`).
+# Clicks the middle of control number $1 (the order of `probe window`). A click on Convert
+# within the double-click time (500 ms under Wine) of the one before is part of the same press,
+# so a Convert of its own waits for that time to have passed since the last Convert was seen
+# done. Wine times a click by when it handles it, once it has handled one late: the time from
+# the click itself would not do on a busy machine.
+DOUBLE_CLICK_MICROSECONDS=500000
 click_control_number() {
     local x y
     read -r x y < <(probe center "$1")
+    if [[ $1 == "$COMMAND3" && -n ${CONVERT_SEEN_DONE:-} ]]; then
+        local wait=$((CONVERT_SEEN_DONE + DOUBLE_CLICK_MICROSECONDS + 100000 - ${EPOCHREALTIME/./}))
+        ((wait <= 0)) || sleep "$((wait / 1000000)).$(printf '%06d' $((wait % 1000000)))"
+    fi
     xdotool mousemove "$x" "$y" click 1
 }
 
@@ -42,6 +51,7 @@ convert_by_click() {
     probe set-text "$TEXT1" "$2"
     click_control_number "$COMMAND3"
     wait_until 10 test -e "$SCRATCH/$4" || fail "the card was not renamed"
+    CONVERT_SEEN_DONE=${EPOCHREALTIME/./}
     [[ ! -e "$SCRATCH/$3" ]] || fail "the VGS card is still there"
     [[ $(cat "$SCRATCH/$4") == "card contents" ]] || fail "the card's contents changed"
     probe nothing-but-main || fail "a success showed a window"
