@@ -30,10 +30,13 @@ enum class Attempt { Moved, Refused, Unexpected };
 using Rename = std::function<Attempt(const fs::path &from, const fs::path &to)>;
 
 // Enough attempts, and enough of each outcome, for the racer to have met the conversions often;
-// on a single busy core the time limit ends it first.
+// on a single busy core the time limit ends it first. Past that limit the attempts go on until
+// each outcome has come at least once: on a busy machine a slow FUSE volume can spend the first
+// seconds with the racer's file always there.
 constexpr int attempts = 2000;
 constexpr int eachOutcome = 20;
 constexpr auto timeLimit = std::chrono::milliseconds(3000);
+constexpr auto timeLimitUntilBothMet = std::chrono::seconds(30);
 
 Attempt byConvertCard(const fs::path &from, const fs::path &to)
 {
@@ -197,7 +200,12 @@ TEST_CASE("nothing is replaced while another process races")
                 return moved + refused >= attempts && moved >= eachOutcome
                         && refused >= eachOutcome;
             };
-            while (!enough() && std::chrono::steady_clock::now() - started < timeLimit) {
+            const auto timeIsUp = [&] {
+                const auto spent = std::chrono::steady_clock::now() - started;
+                return spent >= timeLimitUntilBothMet
+                        || (spent >= timeLimit && moved > 0 && refused > 0);
+            };
+            while (!enough() && !timeIsUp()) {
                 if (card.empty()) {
                     writeFile(vgsPath, "card " + std::to_string(moved));
                     card = fileAt(vgsPath);

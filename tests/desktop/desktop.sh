@@ -167,6 +167,17 @@ wait_for_focus() {
     wait_until 15 has_focus "$1" || fail "window $1 did not get the keyboard focus"
 }
 
+# Waits (at most 10 seconds) until the main window $1 has painted its inside: a window shows
+# before its first paint, and on a busy machine that paint can take a while. Image1, at its top
+# left corner, is drawn on a ground of RGB 192,192,192.
+wait_for_paint() {
+    wait_until 10 painted "$1" || fail "window $1 did not paint its pictures"
+}
+painted() {
+    [[ $(import -window "$1" -crop 1x1+1+1 +repage -depth 8 txt:- | awk 'NR > 1 { print $3 }') \
+        == "#C0C0C0" ]]
+}
+
 # Prints the absolute position and size of window $1's inside as "X Y WIDTH HEIGHT".
 window_geometry() {
     xwininfo -id "$1" | awk '

@@ -23,7 +23,7 @@ window_with() {
     W=$(wait_for_window Tarvelo)
     wait_for_focus "$W"
     window_geometry "$W"
-    sleep 0.5 # let the first paint settle
+    wait_for_paint "$W"
     import -window "$W" "$3"
     kill "$TARVELO_PID"
     wait_for_exit

@@ -8,7 +8,7 @@ start_desktop
 start_tarvelo
 W=$(wait_for_window Tarvelo)
 wait_for_focus "$W"
-sleep 0.5 # let the first paint settle
+wait_for_paint "$W"
 
 read -r x y width height < <(window_geometry "$W")
 read -r left right top bottom < <(xprop -id "$W" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')

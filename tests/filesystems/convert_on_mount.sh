@@ -31,14 +31,16 @@ head -c 131072 /dev/urandom >"$SCRATCH/card"
 CARD=$(sha256sum <"$SCRATCH/card" | cut -c1-16)
 
 # Each entry below a folder and its type. davfs2 answers a listing with EINVAL: there the names
-# are those its server stores.
+# are those its server stores, and the case's two, which the mount may hold before its upload
+# has reached the server.
 entries() { # FOLDER
     if [[ $KIND != davfs2 || "$1" == "$BACKING" ]]; then
         (cd "$1" && find . -mindepth 1 -printf '%P\t%y\n')
         return
     fi
     local name
-    (cd "$BACKING" && find . -mindepth 1 -printf '%P\n') | while IFS= read -r name; do
+    { (cd "$BACKING" && find . -mindepth 1 -printf '%P\n'); printf '%s\n' "${FROM##*/}" "${TO##*/}"; } \
+        | LC_ALL=C sort -u | while IFS= read -r name; do
         case "$(stat -c %F "$1/$name" 2>/dev/null)" in
             directory) printf '%s\td\n' "$name" ;;
             "") ;;

@@ -131,18 +131,18 @@ start_smbd() { # PORT
         || { echo "could not start smbd: $(tail -3 "$MOUNT_SCRATCH/smb/smbd.log")" >&2; return 1; }
 }
 
-# rclone's WebDAV server of the backing folder on 127.0.0.1, for davfs2.
+# rclone's WebDAV server of the backing folder on 127.0.0.1, for davfs2. It takes a port the
+# system picks as it listens, and logs the address it serves: a port merely seen free beforehand
+# could be taken by a server of a test running alongside.
 start_webdav() {
-    local port
-    port=$(free_port) || return 1
-    rclone serve webdav --config "$MOUNT_SCRATCH/rclone.conf" --addr "127.0.0.1:$port" \
+    rclone serve webdav --config "$MOUNT_SCRATCH/rclone.conf" --addr 127.0.0.1:0 \
         "$MOUNT_SCRATCH/backing" >"$MOUNT_SCRATCH/webdav.log" 2>&1 &
     MOUNT_DAEMONS+=("$!")
-    WEBDAV_URL=http://127.0.0.1:$port/
-    wait_for grep -q "WebDav Server started" "$MOUNT_SCRATCH/webdav.log" || {
+    if ! wait_for grep -q "WebDav Server started" "$MOUNT_SCRATCH/webdav.log"; then
         echo "could not start rclone serve webdav: $(tail -3 "$MOUNT_SCRATCH/webdav.log")" >&2
         return 1
-    }
+    fi
+    WEBDAV_URL=$(grep -o -m1 'http://127\.0\.0\.1:[0-9]*/' "$MOUNT_SCRATCH/webdav.log")
 }
 
 # mount.davfs goes into the background on its own, and notes its pid in a file of its own.
@@ -150,12 +150,15 @@ mount_davfs() { # [ro]
     printf 'use_locks 0\nask_auth 0\ndelay_upload 0\n' >"$MOUNT_SCRATCH/davfs2.conf"
     "$(find_tool mount.davfs)" "$WEBDAV_URL" "$MOUNT" \
         -o "conf=$MOUNT_SCRATCH/davfs2.conf${1:+,ro}" </dev/null >"$MOUNT_SCRATCH/daemon.log" 2>&1 \
-        && mountpoint -q "$MOUNT" \
+        && wait_for mountpoint -q "$MOUNT" \
         || { echo "could not mount davfs2: $(tail -3 "$MOUNT_SCRATCH/daemon.log")" >&2; return 1; }
     MOUNT_POINTS+=("$MOUNT")
     # Its cache of the mount, named after the server, the mount point and the user.
     DAVFS_CACHES+=("/var/cache/davfs2/*$(tr / - <<<"${MOUNT#/}")*")
-    MOUNT_DAEMONS+=("$(pgrep -n -f "mount.davfs $WEBDAV_URL $MOUNT ")")
+    local daemon
+    daemon=$(pgrep -n -f "mount.davfs $WEBDAV_URL $MOUNT ") \
+        || { echo "the davfs2 daemon of $MOUNT is not running" >&2; return 1; }
+    MOUNT_DAEMONS+=("$daemon")
 }
 
 # Runs a FUSE daemon in the foreground, in the background, and waits until $MOUNT is mounted.
@@ -324,17 +327,23 @@ take_down() { # MOUNT_POINT
         || umount "$1" 2>/dev/null || umount -l "$1" 2>/dev/null
 }
 
-# Unmounts $MOUNT and waits for its daemon to end, so that an image is written out before it is
-# mounted again.
+# Unmounts $MOUNT and waits for its daemon to end, so that an image is written out, and a
+# daemon's claim on the mount point (mount.davfs's pid file) is gone, before it is mounted again.
+# A daemon that outlasts 30 seconds is stopped, and waited for again: mount.davfs, which is no
+# child of this shell, ends some time after it is signalled.
 unmount_kind() {
     local pid=${MOUNT_DAEMONS[-1]}
     take_down "$MOUNT"
+    ended() { ! kill -0 "$pid" 2>/dev/null; }
     local tries
-    for ((tries = 0; tries < 200; tries++)); do
-        kill -0 "$pid" 2>/dev/null || break
+    for ((tries = 0; tries < 600; tries++)); do
+        ended && break
         sleep 0.05
     done
-    kill "$pid" 2>/dev/null
+    if ! ended; then
+        kill "$pid" 2>/dev/null
+        wait_for ended || echo "the daemon of $MOUNT ($pid) does not end" >&2
+    fi
     wait "$pid" 2>/dev/null
     unset 'MOUNT_DAEMONS[-1]'
     stop_by_pid_files

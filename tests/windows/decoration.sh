@@ -5,8 +5,6 @@
 source "$(dirname "$0")/lane.sh"
 
 start_windows_tarvelo
-sleep 0.5
-import -window root -crop 183x102+156+111 +repage "$SCRATCH/inside.png"
 
 # Prints the colour of every pixel of the $3x$4 area at $1,$2 of the inside, one a line.
 colours() {
@@ -14,16 +12,28 @@ colours() {
         | awk 'NR > 1 { print $3 }'
 }
 
-ground=$(colours 178 95 1 1) # right of Exit: the window's own ground
-# Both pictures are drawn on a ground of RGB 192,192,192, Image2's emblem on black.
-[[ $(colours 1 1 1 1) == "#C0C0C0" ]] || fail "Image1 is not drawn: $(colours 1 1 1 1)"
-black=$(colours 0 41 41 32 | grep -c '^#000000$' || true)
-((black > 41 * 32 / 3)) || fail "Image2 is not drawn: only $black black pixels"
+# Takes the inside from the screen and prints what is wrong with it (nothing once it is right).
+look() {
+    import -window root -crop 183x102+156+111 +repage "$SCRATCH/inside.png"
+    local ground black label dark
+    ground=$(colours 178 95 1 1) # right of Exit: the window's own ground
+    # Both pictures are drawn on a ground of RGB 192,192,192, Image2's emblem on black.
+    [[ $(colours 1 1 1 1) == "#C0C0C0" ]] || echo "Image1 is not drawn: $(colours 1 1 1 1)"
+    black=$(colours 0 41 41 32 | grep -c '^#000000$' || true)
+    ((black > 41 * 32 / 3)) || echo "Image2 is not drawn: only $black black pixels"
+    # Label1 is 9x17 at 32,24; its last column lies under Text2.
+    label=$(colours 32 24 8 17)
+    ! grep -qx "$ground" <<<"$label" || echo "the window's ground ($ground) shows through the label"
+    dark=$(grep -c '^#[0-5]' <<<"$label" || true) # red below 0x60
+    ((dark >= 10)) || echo "the label shows no '2': $dark dark pixels"
+    grep -qx "#C0C0C0" <<<"$label" || echo "Image1 does not show round the '2'"
+}
 
-# Label1 is 9x17 at 32,24; its last column lies under Text2.
-label=$(colours 32 24 8 17)
-! grep -qx "$ground" <<<"$label" || fail "the window's ground ($ground) shows through the label"
-dark=$(grep -c '^#[0-5]' <<<"$label" || true) # red below 0x60
-((dark >= 10)) || fail "the label shows no '2': $dark dark pixels"
-grep -qx "#C0C0C0" <<<"$label" || fail "Image1 does not show round the '2'"
+# The window paints a moment after it shows (on a busy machine, seconds after): the screen is
+# read again until it is right, for at most 10 seconds.
+deadline=$((SECONDS + 10))
+until wrong=$(look) && [[ -z "$wrong" ]]; do
+    ((SECONDS < deadline)) || fail "$wrong"
+    sleep 0.2
+done
 echo "PASS: the pictures are drawn and the '2' stands on them"

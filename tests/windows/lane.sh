@@ -15,25 +15,29 @@ probe() {
     wine "$PROBE" "$@"
 }
 
-# Starts tarvelo.exe in the scratch folder and waits until its window is there.
+# Starts tarvelo.exe in the scratch folder and waits until its window is there: for Windows and
+# also on the X server, where Wine maps it a moment later (on a busy machine, seconds later), and
+# where a click or a key sent before that reaches no window of the program.
 start_windows_tarvelo() {
     start_tarvelo_under wine
     probe window >/dev/null || fail "the window did not appear"
+    wait_for_window Tarvelo >/dev/null
 }
 
-# Clicks the middle of control number $1 (the order of `probe window`).
-# A click within the double-click time (500 ms unless set otherwise) of the one before is part of
-# the same press: each click here comes later than that, so that it is a press of its own.
-last_click_ns=0
+# Clicks the middle of control number $1 (the order of `probe window`). A click on Convert
+# within the double-click time (500 ms under Wine) of the one before is part of the same press,
+# so a Convert of its own waits for that time to have passed since the last Convert was seen
+# done. Wine times a click by when it handles it, once it has handled one late: the time from
+# the click itself would not do on a busy machine.
+DOUBLE_CLICK_MICROSECONDS=500000
 click_control_number() {
-    local x y since
+    local x y
     read -r x y < <(probe center "$1")
-    since=$(($(date +%s%N) - last_click_ns))
-    if ((since < 600000000)); then
-        sleep "0.$(printf '%09d' $((600000000 - since)))"
+    if [[ $1 == "$COMMAND3" && -n ${CONVERT_SEEN_DONE:-} ]]; then
+        local wait=$((CONVERT_SEEN_DONE + DOUBLE_CLICK_MICROSECONDS + 100000 - ${EPOCHREALTIME/./}))
+        ((wait <= 0)) || sleep "$((wait / 1000000)).$(printf '%06d' $((wait % 1000000)))"
     fi
     xdotool mousemove "$x" "$y" click 1
-    last_click_ns=$(date +%s%N)
 }
 
 # Controls by name, in the window's stacking order.
@@ -50,6 +54,7 @@ convert_by_click() {
         probe nothing-but-main || fail "the card was not renamed from '$1' to '$2': $(probe message)"
         fail "the card was not renamed from '$1' to '$2', and no message showed"
     fi
+    CONVERT_SEEN_DONE=${EPOCHREALTIME/./}
     [[ ! -e "$SCRATCH/$3" ]] || fail "the VGS card is still there"
     [[ $(cat "$SCRATCH/$4") == "card contents" ]] || fail "the card's contents changed"
     probe nothing-but-main || fail "a success showed a window"
@@ -62,5 +67,6 @@ focus_is() {
 
 # The scratch folder as Windows programs under Wine see it.
 windows_scratch() {
-    winepath -w "$SCRATCH" 2>/dev/null
+    winepath -w "$SCRATCH" 2>"$SCRATCH/winepath.log" \
+        || fail "winepath cannot name $SCRATCH: $(cat "$SCRATCH/winepath.log")"
 }

@@ -14,7 +14,9 @@ stop() {
     if [[ -f "$folder/env" ]]; then
         # shellcheck source=/dev/null
         source "$folder/env"
+        # The server writes the registry out as it ends: the prefix goes only after that.
         wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
         local pid
         [[ -f "$folder/pids" ]] && while read -r pid; do
             kill "$pid" 2>/dev/null || true
