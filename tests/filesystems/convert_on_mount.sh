@@ -225,13 +225,27 @@ else
     echo "result: $KIND | case-only | n/a: names keep case"
 fi
 
-# fusefat (Debian 12) answers a plain rename to a name it cannot store with EPERM after it has
-# removed the old name, and so loses the card: the fallback renames only onto a placeholder
-# made at that very name, which that volume refuses to create.
+# fusefat on libfuse 2 (Debian 12) answers a plain rename to a name it cannot store with EPERM
+# after it has removed the old name, and so loses the card: the fallback renames only onto a
+# placeholder made at that very name, which that volume refuses to create. fusefat on libfuse 3
+# (Debian 13) stores such a name as a long name: there the card takes it.
+stores_name() { # NAME: whether a file of that name made on the volume is listed by it
+    local probe=$MOUNT_CASES/name-probe listed=false
+    mkdir "$probe"
+    if (: >"$probe/$1") 2>/dev/null && [[ $(ls -A "$probe") == "$1" ]]; then listed=true; fi
+    rm -f "$probe/$1"
+    rmdir "$probe"
+    $listed
+}
 if [[ "$KIND" == fat ]]; then
-    new_case name-not-storable カード.mcr && convert \
-        && check name-not-storable 1 "The card cannot be moved to \"$TO\": this volume cannot store the name \"カード.mcr\"*The card was not touched." \
-            "card.mem file CARD"
+    if stores_name カード.mcr; then
+        new_case name-not-storable カード.mcr && convert \
+            && check name-not-storable 0 "" "カード.mcr file CARD"
+    else
+        new_case name-not-storable カード.mcr && convert \
+            && check name-not-storable 1 "The card cannot be moved to \"$TO\": this volume cannot store the name \"カード.mcr\"*The card was not touched." \
+                "card.mem file CARD"
+    fi
 fi
 
 # FUSE keeps no inode numbers the fallback could rely on, and these do not count links for it to
