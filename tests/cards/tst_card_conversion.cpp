@@ -7,6 +7,7 @@
 
 #include <doctest/doctest.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ struct Row
     // The message goes on to tell the fallback's steps, in the system's words, which differ by
     // the volume's version: only its beginning is checked (the steps' own tests are elsewhere).
     bool stepsFollow = false;
+    // The refusal is expected only where the volume cannot store the Psemu card's name; where
+    // it can (a file of that name made there first is listed by it), the conversion succeeds.
+    bool refusedWhereNotStorable = false;
 };
 
 Setup withCard(const Setup &more)
@@ -221,11 +225,12 @@ std::vector<Row> fatRows()
              R"(The card cannot be moved to "{psemu}": this volume cannot store the name )"
              R"("a:b<c>.mcr", since it holds ":".)",
              true},
-            // fusefat stores ASCII names only, and refuses any other with EPERM.
+            // fusefat on libfuse 2 stores ASCII names only, and refuses any other with EPERM;
+            // on libfuse 3 it stores such a name as a long name.
             {"a name outside ASCII", false, makeCard, "card.mem", "カード.mcr", NameNotStorable,
              R"(The card cannot be moved to "{psemu}": this volume cannot store the name )"
              R"("カード.mcr", since it holds "カ", a character outside ASCII.)",
-             true},
+             true, true},
             {"a name too long for the volume", false, makeCard, "card.mem", std::string(300, 'x'),
              NameTooLong, R"(The name "{psemu}" is too long.)", true},
             {"only the case of the name changed", false, makeCard, "card.mem", "CARD.MEM",
@@ -236,6 +241,22 @@ std::vector<Row> fatRows()
     };
 }
 #endif
+
+// Whether the volume of `folder` stores `name` as it is: a file of that name made there is
+// listed by that name. The file goes again, so the folder is as it was.
+bool volumeStoresName(const fs::path &folder, const std::string &name)
+{
+    const fs::path probe = folder / pathFromUtf8(name);
+    std::error_code error;
+    if (!std::ofstream(probe))
+        return false;
+    bool listed = false;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder, error))
+        listed = listed || utf8FromPath(entry.path().filename()) == name;
+    fs::remove(probe, error);
+    REQUIRE_MESSAGE(!fs::exists(fs::symlink_status(probe, error)), utf8FromPath(probe));
+    return listed;
+}
 
 // `tree` with each entry's inode number left out.
 Tree withoutInodeNumbers(Tree tree)
@@ -259,6 +280,8 @@ void runRow(Volume volume, const Row &row)
     const fs::path folder = cards.path();
     const fs::path observed = cards.observed();
     const std::string prefix = row.relative ? std::string() : utf8FromPath(folder) + '/';
+    const bool refused = row.outcome.has_value()
+            && !(row.refusedWhereNotStorable && volumeStoresName(folder, row.psemu));
     row.setup(folder);
     const auto inPrefix = [&prefix](const std::string &name) {
         return pathFromUtf8(name.empty() ? name : prefix + name);
@@ -281,7 +304,7 @@ void runRow(Volume volume, const Row &row)
         error = tryConvert(vgsPath, psemuPath);
     }
 
-    if (!row.outcome) {
+    if (!refused) {
         REQUIRE_MESSAGE(!error, (error ? error->what() : ""));
         Tree expected = before;
         expected[row.psemu] = expected.at(row.vgs);
