@@ -222,8 +222,11 @@ newer_msi="$newer/tarvelo-$newer_version-windows-x64.msi"
 [[ $(product_code "$newer_msi") != "$(product_code "$msi")" ]] \
     || fail "the newer MSI has the same ProductCode"
 
-# Installed in a folder of the user's choosing, the upgrade replaces it there.
-chosen='C:\Apps Dir\Tarvelo'
+# Installed in a folder of the user's choosing, the upgrade replaces it there. (The folder has no
+# blank: Wine 10's msiexec ended with status 1639, an invalid command line, for a property whose
+# value held one, as one argument or in inner quotes. The default install above covers Program
+# Files' blank.)
+chosen='C:\Apps\Tarvelo'
 msiexec_logged install-chosen.log /i "$msi" "INSTALLDIR=$chosen" \
     || fail "the MSI did not install into $chosen: $(msiexec_failure $? install-chosen.log)"
 installed_in "$msi" "$chosen" "$SCRATCH/$folder"
