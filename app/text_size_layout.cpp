@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+
 namespace tarvelo {
 
 namespace {
@@ -38,14 +40,13 @@ QSize sizeForText(QWidget *widget, const QSize &size)
 int layoutDpiForText(std::span<const PlacedControl> controls)
 {
     for (int dpi = standardDpi; dpi < largestDpi; ++dpi) {
-        bool fits = true;
-        for (const PlacedControl &control : controls) {
+        const auto fits = [dpi](const PlacedControl &control) {
             const PixelRect pixels = pixelsFromTwips(control.place, dpi);
             const QSize size(pixels.width, pixels.height);
             const QSize needed = sizeForText(control.widget, size);
-            fits = fits && needed.width() <= size.width() && needed.height() <= size.height();
-        }
-        if (fits)
+            return needed.width() <= size.width() && needed.height() <= size.height();
+        };
+        if (std::all_of(controls.begin(), controls.end(), fits))
             return dpi;
     }
     return largestDpi;

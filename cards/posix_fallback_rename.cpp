@@ -514,21 +514,23 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
     // reply's): a look-alike there is another program's file, and the exclusive create says so.
     if (made == Proof::Unknown && linkError != EIO && hardLinksUnavailable(linkError))
         made = Proof::No;
+    // After a link that answered success but is not proven made: something else is at `to`, or
+    // nothing at all is, which is an error of the file system's.
+    const auto answerForWhatIsThere = [&] {
+        return calls.lookAt(to, there) == 0 ? EEXIST : EIO;
+    };
     if (linkError == 0 && made == Proof::No)
-        // Another program's file took the name; or no name is there at all, which is an error
-        // of the file system's.
-        linkError = calls.lookAt(to, there) == 0 ? EEXIST : EIO;
+        // Another program's file took the name.
+        linkError = answerForWhatIsThere();
     if (made == Proof::Yes)
         return byHardLink(from, to, calls, paths);
     if (made == Proof::Unknown) {
         // After a link that answered success (a touch of `to` as it linked, on bindfs or ntfs-3g,
         // shows the second name with other times): told as something there, or EIO where the
         // look at `to` failed, with the system's answer kept as success.
-        if (linkError == 0) {
-            const int lookError = calls.lookAt(to, there) == 0 ? EEXIST : EIO;
-            return {errnoError(lookError), LeftBehind::MaybeSecondName, FailedStep::SecondName,
-                    std::error_code()};
-        }
+        if (linkError == 0)
+            return {errnoError(answerForWhatIsThere()), LeftBehind::MaybeSecondName,
+                    FailedStep::SecondName, std::error_code()};
         return failed(linkError, LeftBehind::MaybeSecondName, FailedStep::SecondName);
     }
     if (!hardLinksUnavailable(linkError))
