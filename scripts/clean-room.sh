@@ -180,6 +180,9 @@ esac
     fi
 } >"$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# /etc/mtab, which a booted system has (systemd-tmpfiles makes it at the first boot) and a
+# debootstrapped bookworm lacks; mount helpers such as mount.davfs read it.
+[[ -e "$root/etc/mtab" || -L "$root/etc/mtab" ]] || ln -s ../proc/self/mounts "$root/etc/mtab"
 # Packages install their files but start no services.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
