@@ -3,6 +3,7 @@
 # path as $1. Gives every test its own X server, window manager, HOME and scratch folder, and
 # removes them all when the test ends.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 TARVELO=$(realpath "$1")
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-desktop.XXXXXX")
@@ -14,7 +15,11 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # bus starts its own.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 unset AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
-BACKGROUND_PIDS=()
+# Background processes as process_record gives them; remember_process adds one.
+BACKGROUND_PROCESSES=()
+remember_process() {
+    BACKGROUND_PROCESSES+=("$(process_record "$1")")
+}
 
 cleanup() {
     # A background job killed before it has started its command is still a copy of this
@@ -22,8 +27,8 @@ cleanup() {
     [[ $BASHPID == "$$" ]] || return 0
     # Newest first: the program goes before the window manager and the X server it uses.
     local i
-    for ((i = ${#BACKGROUND_PIDS[@]} - 1; i >= 0; i--)); do
-        kill "${BACKGROUND_PIDS[i]}" 2>/dev/null || true
+    for ((i = ${#BACKGROUND_PROCESSES[@]} - 1; i >= 0; i--)); do
+        end_process "${BACKGROUND_PROCESSES[i]}"
     done
     wait 2>/dev/null || true
     rm -rf "$SCRATCH"
@@ -60,7 +65,7 @@ start_desktop() {
     local displayfd_file
     displayfd_file=$(mktemp "$SCRATCH/display.XXXXXX")
     Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp "${XVFB_OPTIONS[@]}" 3>"$displayfd_file" >/dev/null 2>&1 &
-    BACKGROUND_PIDS+=($!)
+    remember_process $!
     wait_until 10 test -s "$displayfd_file" || fail "Xvfb did not start"
     DISPLAY=":$(head -n1 "$displayfd_file")"
     export DISPLAY
@@ -68,7 +73,7 @@ start_desktop() {
         # openbox announces itself before it manages new windows; a window mapped in between
         # is never managed. It runs the start-up command only once it is ready.
         openbox --sm-disable --startup "touch '$SCRATCH/openbox-ready'" >/dev/null 2>&1 &
-        BACKGROUND_PIDS+=($!)
+        remember_process $!
         wait_until 10 test -e "$SCRATCH/openbox-ready" || fail "openbox did not start"
     fi
 }
@@ -79,7 +84,7 @@ start_session_bus() {
     dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$SCRATCH/bus" \
         || fail "could not start a private bus"
     { read -r DBUS_SESSION_BUS_ADDRESS && read -r bus_pid; } <"$SCRATCH/bus"
-    BACKGROUND_PIDS+=("$bus_pid")
+    remember_process "$bus_pid"
     export DBUS_SESSION_BUS_ADDRESS
 }
 
@@ -88,7 +93,7 @@ start_wayland() {
     WAYLAND_DISPLAY=tarvelo-test
     weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
         >"$SCRATCH/weston.log" 2>&1 &
-    BACKGROUND_PIDS+=($!)
+    remember_process $!
     export WAYLAND_DISPLAY
     wait_until 10 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" \
         || fail "weston did not start: $(cat "$SCRATCH/weston.log")"
@@ -107,7 +112,7 @@ start_tarvelo() {
 start_tarvelo_under() {
     (cd "${TARVELO_FOLDER:-$SCRATCH}" && exec "$@" "$TARVELO" "${TARVELO_ARGUMENTS[@]}" 2>"${TARVELO_STDERR:-/dev/stderr}") &
     TARVELO_PID=$!
-    BACKGROUND_PIDS+=("$TARVELO_PID")
+    remember_process "$TARVELO_PID"
 }
 
 # Runs the program in the scratch folder with ARGUMENT..., under the command in the array

@@ -14,7 +14,7 @@ python=/usr/bin/python3
 start_desktop
 start_session_bus
 "$launcher" --launch-immediately >/dev/null 2>&1 &
-BACKGROUND_PIDS+=($!)
+remember_process $!
 wait_until 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     org.a11y.Bus.GetAddress || fail "the accessibility bus did not start"
 # As a screen reader that runs turns it on for every program.

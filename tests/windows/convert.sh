@@ -25,7 +25,7 @@ sleep 0.5
 click_control_number "$COMMAND3"
 message=$(probe message)
 # The relative path is taken in the folder the program started in, and the message says which.
-folder=$(winepath -w "$SCRATCH")
+folder=$(windows_scratch)
 [[ "$message" == 'message "Tarvelo" icon'$'\n''There is no file at "card.mem". "card.mem" is a relative path, taken in the folder "'"$folder"'".' ]] \
     || fail "wrong message: $message"
 [[ -e "$SCRATCH/karta ż€.mcr" ]] || fail "the failed Convert touched the Psemu card"

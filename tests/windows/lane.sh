@@ -65,8 +65,9 @@ focus_is() {
     [[ $(probe focus) == "$1" ]]
 }
 
-# The scratch folder as Windows programs under Wine see it.
+# The scratch folder as Windows programs under Wine see it: on drive Z:, which is the Linux
+# root. Named here rather than by winepath, which is one more Wine start that can fail.
 windows_scratch() {
-    winepath -w "$SCRATCH" 2>"$SCRATCH/winepath.log" \
-        || fail "winepath cannot name $SCRATCH: $(cat "$SCRATCH/winepath.log")"
+    [[ $(readlink "$WINEPREFIX/dosdevices/z:") == / ]] || fail "drive Z: is not the Linux root"
+    printf 'Z:%s\n' "${SCRATCH//\//\\}"
 }

@@ -31,7 +31,7 @@ for answer in "0 tarvelo $4:--version" "2 tarvelo: only one card file can be giv
     # shellcheck disable=SC2086 # the arguments are words
     (cd "$SCRATCH" && exec wine "$PROBE" run "$exe" $arguments) &
     TARVELO_PID=$!
-    BACKGROUND_PIDS+=("$TARVELO_PID")
+    remember_process "$TARVELO_PID"
     message=$(probe message) || fail "$arguments: no message box"
     [[ "$message" == 'message "Tarvelo" icon'$'\n'"$text" ]] || fail "$arguments: wrong message: $message"
     probe message-ok

@@ -4,6 +4,7 @@
 # The tests read FOLDER/env. DPI, if given, is the screen's resolution in dots per inch.
 # Usage: session.sh start FOLDER PROBE_EXE [DPI] | session.sh stop FOLDER
 set -euo pipefail
+source "$(dirname "$0")/../desktop/processes.sh"
 
 action=$1
 folder=$2
@@ -17,10 +18,10 @@ stop() {
         # The server writes the registry out as it ends: the prefix goes only after that.
         wineserver -k 2>/dev/null || true
         wineserver -w 2>/dev/null || true
-        local pid
-        [[ -f "$folder/pids" ]] && while read -r pid; do
-            kill "$pid" 2>/dev/null || true
-        done <"$folder/pids"
+        local process
+        [[ -f "$folder/processes" ]] && while read -r process; do
+            end_process "$process"
+        done <"$folder/processes"
         [[ -f "$folder/other-volume" ]] && rm -rf "$(cat "$folder/other-volume")"
     fi
     rm -rf "$folder"
@@ -48,7 +49,7 @@ start() {
     # Every background process lets go of CTest's output, or CTest would wait for it.
     Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$folder/display" \
         </dev/null >/dev/null 2>&1 &
-    echo $! >>"$folder/pids"
+    process_record $! >>"$folder/processes"
     wait_for test -s "$folder/display" || fail "Xvfb did not start"
     cat >"$folder/env" <<END
 export DISPLAY=:$(head -n1 "$folder/display")
@@ -62,7 +63,7 @@ END
     # shellcheck source=/dev/null
     source "$folder/env"
     openbox --sm-disable --startup "touch '$folder/openbox-ready'" </dev/null >/dev/null 2>&1 &
-    echo $! >>"$folder/pids"
+    process_record $! >>"$folder/processes"
     wait_for test -e "$folder/openbox-ready" || fail "openbox did not start"
     # One Wine server for the whole lane, kept until `stop`: each test starts at once.
     wineserver -p </dev/null >/dev/null 2>&1
@@ -84,7 +85,7 @@ END
     # some 10 seconds for a service that never answers. A hidden window keeps it up until `stop`;
     # made at once, while wineboot's desktop is still there, it costs no wait either.
     wine "$probe" keep-desktop </dev/null >"$folder/desktop-ready" 2>/dev/null &
-    echo $! >>"$folder/pids"
+    process_record $! >>"$folder/processes"
     wait_for grep -qx ready "$folder/desktop-ready" || fail "Wine's desktop did not come up"
 
     # Drive D: on another Linux file system than C:, for the core's test of a move between
