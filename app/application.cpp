@@ -7,8 +7,8 @@
 #include "app/picture_pixels.h"
 #include "app/platform_start.h"
 #include "app/qt_file_open_dialog.h"
-#include "form/exit_status.h"
-#include "form/version.h"
+#include "interface/exit_status.h"
+#include "interface/version.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -26,7 +26,7 @@ int main(int argc, char **argv)
 
     QString source;
     QTextStream out(&source);
-    out << "// Made by embed_pictures from the artwork in form/pictures.\n\n"
+    out << "// Made by embed_pictures from the artwork in interface/pictures.\n\n"
            "#include \"app/picture_pixels.h\"\n\n"
            "namespace tarvelo {\n";
     QString pictures;

@@ -1,6 +1,6 @@
 #include "app/error_box.h"
 
-#include "form/window_form.h"
+#include "interface/window_form.h"
 
 #include <QAccessibleWidget>
 #include <QDialogButtonBox>

@@ -7,7 +7,7 @@
 #include "app/text_size_layout.h"
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
-#include "form/window_form.h"
+#include "interface/window_form.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>

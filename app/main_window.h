@@ -2,7 +2,7 @@
 
 #include "app/runtime.h"
 #include "cards/double_click_filter.h"
-#include "form/window_form.h"
+#include "interface/window_form.h"
 
 #include <QWidget>
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "form/window_form.h"
+#include "interface/window_form.h"
 
 #include <cstdint>
 
 namespace tarvelo {
 
 // A picture as 0xAARRGGBB pixels (0xff: opaque), row by row from the top, made from the artwork in
-// form/pictures at build time (embed_pictures.cpp), so that no image has to be decoded at start.
+// interface/pictures at build time (embed_pictures.cpp), so that no image has to be decoded at
+// start.
 struct PicturePixels
 {
     int width;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/error_rule.h"
+#include "interface/error_rule.h"
 
 #include <functional>
 
@@ -17,8 +17,8 @@ class Runtime
 public:
     explicit Runtime(ErrorPresenter &presenter) : m_presenter(presenter) { }
 
-    // Runs one click handler under the error rule (form/error_rule.h): a failure is shown to the
-    // user on `window`. No exception ever reaches Qt's event loop.
+    // Runs one click handler under the error rule (interface/error_rule.h): a failure is shown to
+    // the user on `window`. No exception ever reaches Qt's event loop.
     void runHandler(QWidget *window, const std::function<void()> &handler);
 
     // Ends the program: the event loop returns `status`, and no further handler runs, not even

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/twips.h"
+#include "interface/twips.h"
 
 #include <QWidget>
 

@@ -11,8 +11,8 @@ ROOT=$(pwd)
 BUILD=$(realpath "${1:?usage: $0 BUILD_DIR}")
 WINDOWS_BUILD=${2:+$(realpath "$2")}
 JOBS=${JOBS:-$(nproc)}
-OWN="^$ROOT/(app|cards|form|tests|bench|fuzz)/"
-WINDOWS_OWN="^$ROOT/(cards|form|windows|tests)/"
+OWN="^$ROOT/(app|cards|interface|tests|bench|fuzz)/"
+WINDOWS_OWN="^$ROOT/(cards|interface|windows|tests)/"
 
 # own_database SOURCE_JSON LINT_DIR PATTERN: a compile database holding only our own translation
 # units (the files PATTERN matches), in LINT_DIR. cppcheck gets a copy in LINT_DIR/cppcheck

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the program's icons, at every size from one drawing: the figure of the program's own
-# artwork, form/pictures/image1.png (46x49 on a grey ground), on a 48x48 tile with rounded
+# artwork, interface/pictures/image1.png (46x49 on a grey ground), on a 48x48 tile with rounded
 # corners. The picture's legs run to its bottom edge; on the tile they are two rows shorter (two
 # repeated rows left out) and end above a grey margin, as the hat ends below one. The tile is
 # the 48-pixel icon, pixel for pixel; the larger PNGs are the same tile scaled up by whole pixels
@@ -18,7 +18,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 # The picture's rows 1 to 48 less rows 41 and 43 (each the same as the row above it): 46 rows,
 # two empty ones above the hat; two grey rows below the feet and a grey column on either side.
-picture=form/pictures/image1.png
+picture=interface/pictures/image1.png
 convert \( "$picture" -crop 46x40+0+1 \) \( "$picture" -crop 46x1+0+42 \) \
     \( "$picture" -crop 46x5+0+44 \) +repage -append \
     -background 'rgb(192,192,192)' -gravity north -extent 48x48 \

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/command_line.h"
+#include "interface/command_line.h"
 
 #include <functional>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "cards/no_replace_rename.h"
 #include "cards/utf8_path.h"
-#include "form/exit_status.h"
-#include "form/window_form.h"
+#include "interface/exit_status.h"
+#include "interface/window_form.h"
 
 #include <windows.h>
 

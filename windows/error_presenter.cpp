@@ -1,7 +1,7 @@
 #include "windows/error_presenter.h"
 
 #include "cards/utf8_path.h"
-#include "form/window_form.h"
+#include "interface/window_form.h"
 
 namespace tarvelo {
 

@@ -2,8 +2,8 @@
 
 #include "cards/double_click_filter.h"
 #include "cards/system_path.h"
-#include "form/error_rule.h"
-#include "form/window_form.h"
+#include "interface/error_rule.h"
+#include "interface/window_form.h"
 #include "windows/accessible_names.h"
 
 #include <array>

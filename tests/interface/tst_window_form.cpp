@@ -1,7 +1,7 @@
 // The window's form as both front-ends draw it: twips become pixels edge by edge at any
 // resolution, and the table holds together (names, tab order, stacking, neighbours).
-#include "form/twips.h"
-#include "form/window_form.h"
+#include "interface/twips.h"
+#include "interface/window_form.h"
 
 #include <doctest/doctest.h>
 

@@ -1,7 +1,7 @@
-#include "form/command_line.h"
+#include "interface/command_line.h"
 
-#include "form/exit_status.h"
-#include "form/version.h"
+#include "interface/exit_status.h"
+#include "interface/version.h"
 
 #include <algorithm>
 #include <string_view>

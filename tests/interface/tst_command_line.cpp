@@ -1,6 +1,6 @@
 // The one command-line description both programs read: argument vectors to the status and texts
 // the program ends with, or to the argument that names the VGS card, on each platform's terms.
-#include "form/command_line.h"
+#include "interface/command_line.h"
 
 #include <doctest/doctest.h>
 

@@ -1,6 +1,6 @@
-#include "form/error_rule.h"
+#include "interface/error_rule.h"
 
-#include "form/exit_status.h"
+#include "interface/exit_status.h"
 
 #include <exception>
 

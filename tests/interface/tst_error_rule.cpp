@@ -1,5 +1,5 @@
 // The error rule both windows run their click handlers under.
-#include "form/error_rule.h"
+#include "interface/error_rule.h"
 
 #include <doctest/doctest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/twips.h"
+#include "interface/twips.h"
 
 #include <cstddef>
 #include <iterator>
@@ -32,8 +32,8 @@ constexpr bool takesFocus(ControlKind kind)
     return kind == ControlKind::pathBox || kind == ControlKind::button;
 }
 
-// The window's pictures: the files form/pictures/image1.png and image2.png, which each
-// front-end builds in, in this order (form/CMakeLists.txt lists them).
+// The window's pictures: the files interface/pictures/image1.png and image2.png, which each
+// front-end builds in, in this order (interface/CMakeLists.txt lists them).
 enum class Picture { none = -1, vgsFigure, psemuEmblem };
 inline constexpr int pictureCount = 2;
 
