@@ -64,8 +64,8 @@ int runApplication(int argc, char **argv)
         return *commandLine.exitStatus;
 
     PlatformStart platformStart;
-    if (!platformStart.problem().isEmpty()) {
-        std::fprintf(stderr, "tarvelo: %s\n", qPrintable(platformStart.problem()));
+    if (!platformStart.displayProblem().isEmpty()) {
+        std::fprintf(stderr, "tarvelo: %s\n", qPrintable(platformStart.displayProblem()));
         return exitStatus::cannotStart;
     }
     const std::unique_ptr<QApplication> application = platformStart.startQt(argc, argv);
@@ -80,7 +80,7 @@ int runApplication(int argc, char **argv)
         window.setVgsCardPath(commandLine.vgsCardPath);
     dialog.setParentWindow(&window);
 
-    platformStart.hintWindow(window);
+    platformStart.hintMainWindow(window);
     window.show();
     // Window managers do not focus utility windows by themselves; typing at once must reach
     // the Psemu path box.

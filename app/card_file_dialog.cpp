@@ -85,8 +85,8 @@ void CardFileDialog::showEvent(QShowEvent *event)
     QFileDialog::showEvent(event);
     // The completion list opens again by itself, for a folder's name say, once that folder is
     // entered and has nothing to complete.
-    if (fileNameField() && fileNameField()->completer())
-        fileNameField()->completer()->popup()->installEventFilter(this);
+    if (QCompleter *completer = fileNameCompleter())
+        completer->popup()->installEventFilter(this);
 }
 
 bool CardFileDialog::eventFilter(QObject *watched, QEvent *event)
@@ -110,6 +110,12 @@ std::string coreText(const QString &text)
 QLineEdit *CardFileDialog::fileNameField() const
 {
     return findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+}
+
+QCompleter *CardFileDialog::fileNameCompleter() const
+{
+    const QLineEdit *field = fileNameField();
+    return field ? field->completer() : nullptr;
 }
 
 QString CardFileDialog::chosenFile() const
@@ -171,15 +177,15 @@ void CardFileDialog::filterListing(const QString &typed)
 
 void CardFileDialog::hideCompletionsIfNone()
 {
-    if (fileNameField() && fileNameField()->completer()
-        && fileNameField()->completer()->completionCount() == 0)
+    const QCompleter *completer = fileNameCompleter();
+    if (completer && completer->completionCount() == 0)
         hideCompletions();
 }
 
 void CardFileDialog::hideCompletions()
 {
-    if (fileNameField() && fileNameField()->completer())
-        fileNameField()->completer()->popup()->hide();
+    if (QCompleter *completer = fileNameCompleter())
+        completer->popup()->hide();
 }
 
 } // namespace tarvelo

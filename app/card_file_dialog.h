@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+class QCompleter;
 class QLineEdit;
 
 namespace tarvelo {
@@ -33,6 +34,7 @@ protected:
 
 private:
     QLineEdit *fileNameField() const;
+    QCompleter *fileNameCompleter() const;
     void filterListing(const QString &typed);
     void hideCompletions();
     void hideCompletionsIfNone();

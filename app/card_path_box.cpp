@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <utility>
+
 namespace tarvelo {
 
 namespace {
@@ -52,6 +54,18 @@ void takeAsCopy(QDropEvent *event)
     }
 }
 
+// A drag that carries a path is taken; any other is the line edit's to answer, as text it
+// would insert. Either way, it is taken only as a copy.
+template<typename LineEditAnswer>
+void answerDrag(QDragMoveEvent *event, LineEditAnswer &&lineEditAnswer)
+{
+    if (droppedFilePath(*event).isEmpty())
+        std::forward<LineEditAnswer>(lineEditAnswer)();
+    else
+        event->accept();
+    takeAsCopy(event);
+}
+
 } // namespace
 
 CardPathBox::CardPathBox(const QString &text, QWidget *parent) : QLineEdit(parent)
@@ -74,20 +88,12 @@ QString CardPathBox::path() const
 
 void CardPathBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (droppedFilePath(*event).isEmpty())
-        QLineEdit::dragEnterEvent(event);
-    else
-        event->accept();
-    takeAsCopy(event);
+    answerDrag(event, [this, event] { QLineEdit::dragEnterEvent(event); });
 }
 
 void CardPathBox::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (droppedFilePath(*event).isEmpty())
-        QLineEdit::dragMoveEvent(event);
-    else
-        event->accept();
-    takeAsCopy(event);
+    answerDrag(event, [this, event] { QLineEdit::dragMoveEvent(event); });
 }
 
 void CardPathBox::dropEvent(QDropEvent *event)

@@ -1,7 +1,9 @@
-// The start for a Qt build on a system that has none of its own (macOS or Windows, say): the
+// The start for a Qt build on a system without a start of its own (macOS or the BSDs, say): the
 // GUI library chooses its platform and reports its problems itself, and the window needs no
-// hints.
+// hints. Windows has a front-end of its own (windows/) and never builds this one.
 #include "app/platform_start.h"
+
+#include "app/qt_start.h"
 
 #include <QApplication>
 
@@ -9,7 +11,8 @@ namespace tarvelo {
 
 const CommandLinePlatform platformCommandLine{false, false, false};
 
-struct PlatformStart::Checks
+// The library finds its display itself: nothing is held.
+struct PlatformStart::Display
 {
 };
 
@@ -17,23 +20,18 @@ PlatformStart::PlatformStart() = default;
 
 PlatformStart::~PlatformStart() = default;
 
-QString PlatformStart::problem() const
+QString PlatformStart::displayProblem() const
 {
     return {};
 }
 
 std::unique_ptr<QApplication> PlatformStart::startQt(int argc, char **argv)
 {
-    // Qt keeps references to these for the application's lifetime. Only the program's own
-    // name is passed on: the command line has been read already.
-    static int qtArgc = 1;
-    static char fallbackName[] = "tarvelo"; // for a start with no arguments at all
-    static char *qtArgv[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
-    return std::make_unique<QApplication>(qtArgc, qtArgv);
+    return newQtApplication(argc, argv, {});
 }
 
 void hintMessageWindow(QWidget &) { }
 
-void PlatformStart::hintWindow(QWidget &) { }
+void PlatformStart::hintMainWindow(QWidget &) { }
 
 } // namespace tarvelo

@@ -14,8 +14,9 @@ namespace {
 // Beyond this the text is larger than any screen would show the window for.
 constexpr int largestDpi = 8 * standardDpi;
 
-// The least size the control needs for its text, in pixels; empty where its text may be cut
-// (a box scrolls its text) or does not follow the user's size (the label has its own font).
+// The least size the control needs for its text, in pixels: no width where its text may be cut
+// (a box scrolls its text), and empty where its text does not follow the user's size (the label
+// has its own font).
 QSize sizeForText(QWidget *widget, const QSize &size)
 {
     if (auto *box = qobject_cast<QLineEdit *>(widget))

@@ -4,6 +4,7 @@
 #include "app/linux/platform_start_guard.h"
 #include "app/linux/process_setup.h"
 #include "app/linux/x11_window_state.h"
+#include "app/qt_start.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -12,38 +13,30 @@ namespace tarvelo {
 
 const CommandLinePlatform platformCommandLine = linuxCommandLine;
 
-struct PlatformStart::Checks
+struct PlatformStart::Display
 {
-    DisplayCheck displayCheck;
+    DisplayCheck check;
 };
 
 PlatformStart::PlatformStart()
 {
     keepNoSettings();
     keepFromStartingASessionBus();
-    m_checks = std::make_unique<Checks>();
+    m_display = std::make_unique<Display>();
 }
 
 PlatformStart::~PlatformStart() = default;
 
-QString PlatformStart::problem() const
+QString PlatformStart::displayProblem() const
 {
-    return m_checks->displayCheck.problem();
+    return m_display->check.problem();
 }
 
 std::unique_ptr<QApplication> PlatformStart::startQt(int argc, char **argv)
 {
-    // Qt keeps references to these for the application's lifetime. Only the program's own
-    // name and the platform the check chose are passed on: Qt reads none of the arguments.
-    static QByteArray platform = m_checks->displayCheck.platform();
-    static int qtArgc = platform.isEmpty() ? 1 : 3;
-    static char fallbackName[] = "tarvelo"; // for a start with no arguments at all
-    static char platformOption[] = "-platform";
-    static char *qtArgv[]
-            = {argc > 0 ? argv[0] : fallbackName, platformOption, platform.data(), nullptr};
     PlatformStartGuard startGuard;
-    auto application = std::make_unique<QApplication>(qtArgc, qtArgv);
-    m_checks->displayCheck.release();
+    auto application = newQtApplication(argc, argv, m_display->check.platform());
+    m_display->check.release();
     if (!QGuiApplication::primaryScreen()) {
         startGuard.reportFailure(
                 QStringLiteral("cannot reach a display: the \"%1\" platform has no screen")
@@ -59,7 +52,7 @@ void hintMessageWindow(QWidget &window)
     hintDialogCloseBoxOnly(window);
 }
 
-void PlatformStart::hintWindow(QWidget &window)
+void PlatformStart::hintMainWindow(QWidget &window)
 {
     hintCloseBoxOnly(window);
 }

@@ -27,10 +27,6 @@ xcb_atom_t atomOf(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
     return atom;
 }
 
-} // namespace
-
-namespace {
-
 // The X11 connection, or null on other platforms. These may offer the X11 interface too,
 // without a connection (offscreen does).
 xcb_connection_t *x11Connection()
