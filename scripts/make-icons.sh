@@ -6,7 +6,7 @@
 # the 48-pixel icon, pixel for pixel; the larger PNGs are the same tile scaled up by whole pixels
 # (1, 2 and 4 times) in the middle of a transparent square; and the scalable icon is the same
 # pixels as squares, one rectangle for each run of a colour in a row, drawn with crisp edges.
-# The icons are kept in the repository so that the build needs no image tools; run this again
+# The icons are kept in the repository so that the Linux build needs no image tools; run this again
 # after the artwork changes (ImageMagick, `scripts/install-deps.sh test`).
 # Usage: scripts/make-icons.sh [OUTPUT_DIR]   (default: packaging/icons)
 set -euo pipefail

@@ -1,6 +1,6 @@
 # Builds the Debian package with CPack and runs Debian's own checks on it: lintian must find
-# no error and no warning (its notes are shown; packaging/README.md explains those that stay),
-# and hardening-check must pass on the packaged program.
+# no error and no warning (any note it gives is shown), and hardening-check must pass on the
+# packaged program.
 # Usage: deb_checks.sh CPACK_CONFIG VERSION BUILD_DIR
 set -euo pipefail
 here=$(dirname "$0")
