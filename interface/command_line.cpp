@@ -1,6 +1,7 @@
 #include "interface/command_line.h"
 
 #include "interface/exit_status.h"
+#include "interface/program_name.h"
 #include "interface/version.h"
 
 #include <algorithm>
@@ -9,9 +10,6 @@
 namespace tarvelo {
 
 namespace {
-
-// Help and messages name the program as it is installed, whatever path started it.
-constexpr std::string_view programName = "tarvelo";
 
 enum class Option { Help, Version };
 
@@ -126,9 +124,8 @@ CommandLineReading usageError(const std::string &message)
 {
     CommandLineReading reading;
     reading.exitStatus = exitStatus::cannotStart;
-    const std::string name(programName);
-    reading.standardError
-            = name + ": " + message + "\nTry '" + name + " --help' for more information.\n";
+    reading.standardError = programMessage(message) + "\nTry '" + std::string(programName)
+            + " --help' for more information.\n";
     return reading;
 }
 
@@ -243,7 +240,7 @@ std::string commandLineHelp(const CommandLinePlatform &platform)
 
 std::string writeErrorMessage(const std::string &reason)
 {
-    return std::string(programName) + ": write error: " + reason;
+    return programMessage("write error: " + reason);
 }
 
 } // namespace tarvelo

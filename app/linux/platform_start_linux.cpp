@@ -4,6 +4,7 @@
 #include "app/linux/platform_start_guard.h"
 #include "app/linux/process_setup.h"
 #include "app/linux/x11_window_state.h"
+#include "interface/program_name.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -45,9 +46,9 @@ std::unique_ptr<QApplication> PlatformStart::startQt(int argc, char **argv)
     auto application = std::make_unique<QApplication>(qtArgc, qtArgv);
     m_checks->displayCheck.release();
     if (!QGuiApplication::primaryScreen()) {
-        startGuard.reportFailure(
-                QStringLiteral("cannot reach a display: the \"%1\" platform has no screen")
-                        .arg(QGuiApplication::platformName()));
+        startGuard.reportFailure(QString::fromUtf8(cannotReachADisplay)
+                                 + QStringLiteral("the \"%1\" platform has no screen")
+                                           .arg(QGuiApplication::platformName()));
         return nullptr;
     }
     startGuard.end();
