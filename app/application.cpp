@@ -1,13 +1,14 @@
 #include "app/application.h"
 
 #include "app/command_line.h"
+#include "app/error_box_presenter.h"
 #include "app/main_window.h"
-#include "app/message_box_error_presenter.h"
 #include "app/path_text.h"
 #include "app/picture_pixels.h"
 #include "app/platform_start.h"
 #include "app/qt_file_open_dialog.h"
 #include "interface/exit_status.h"
+#include "interface/program_name.h"
 #include "interface/version.h"
 
 #include <QApplication>
@@ -65,7 +66,8 @@ int runApplication(int argc, char **argv)
 
     PlatformStart platformStart;
     if (!platformStart.displayProblem().isEmpty()) {
-        std::fprintf(stderr, "tarvelo: %s\n", qPrintable(platformStart.displayProblem()));
+        std::fprintf(stderr, "%s\n",
+                     programMessage(qPrintable(platformStart.displayProblem())).c_str());
         return exitStatus::cannotStart;
     }
     const std::unique_ptr<QApplication> application = platformStart.startQt(argc, argv);
@@ -74,7 +76,7 @@ int runApplication(int argc, char **argv)
     introduceToTheDesktop(*application);
 
     QtFileOpenDialog dialog;
-    MessageBoxErrorPresenter presenter;
+    ErrorBoxPresenter presenter;
     MainWindow window(dialog, presenter);
     if (!commandLine.vgsCardPath.isEmpty())
         window.setVgsCardPath(commandLine.vgsCardPath);

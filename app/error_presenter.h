@@ -1,17 +1,12 @@
 #pragma once
 
-#include <QString>
+#include "interface/error_presenter.h"
 
 class QWidget;
 
 namespace tarvelo {
 
-// Tells the user about a failure. Returns once the user has dismissed the message.
-class ErrorPresenter
-{
-public:
-    virtual ~ErrorPresenter() = default;
-    virtual void present(QWidget *window, const QString &message) = 0;
-};
+// Tells the user about a failure, on the Qt window.
+using ErrorPresenter = ErrorPresenterOf<QWidget *>;
 
 } // namespace tarvelo

@@ -7,10 +7,12 @@
 #include "app/text_size_layout.h"
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
+#include "interface/exit_status.h"
 #include "interface/window_form.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -26,29 +28,8 @@ namespace tarvelo {
 
 namespace {
 
-constexpr std::size_t text1 = formControlIndex("Text1");
-constexpr std::size_t text2 = formControlIndex("Text2");
-constexpr std::size_t command1 = formControlIndex("Command1");
-constexpr std::size_t command2 = formControlIndex("Command2");
-constexpr std::size_t command3 = formControlIndex("Command3");
-constexpr std::size_t command4 = formControlIndex("Command4");
-
-// The window casts its path boxes from the controls it made by kind, and gives each button one
-// of its four handlers: the form must hold just these.
-consteval bool formHoldsTheWindowsControls()
-{
-    std::size_t buttons = 0;
-    for (const FormControl &control : formControls)
-        buttons += control.kind == ControlKind::button ? 1 : 0;
-    return buttons == 4 && formControls[text1].kind == ControlKind::pathBox
-            && formControls[text2].kind == ControlKind::pathBox
-            && formControls[formControlIndex(startFocus.control)].kind == ControlKind::pathBox
-            && formControls[command1].kind == ControlKind::button
-            && formControls[command2].kind == ControlKind::button
-            && formControls[command3].kind == ControlKind::button
-            && formControls[command4].kind == ControlKind::button;
-}
-static_assert(formHoldsTheWindowsControls());
+constexpr std::size_t vgsCardBoxIndex = formControlIndex(vgsCardBox);
+constexpr std::size_t psemuCardBoxIndex = formControlIndex(psemuCardBox);
 
 // Qt scales device-independent pixels to the screen itself; `dpi` is above the standard only
 // where the user's text needs a larger layout.
@@ -92,7 +73,7 @@ MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
     : QWidget(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_dialog(dialog),
-      m_runtime(presenter),
+      m_handlers(presenter, [](int status) { QCoreApplication::exit(status); }),
       m_doubleClick(
               std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval()))
 {
@@ -147,8 +128,8 @@ void MainWindow::createControls()
     for (const auto *order : {&decoration, &controls})
         for (const std::size_t index : *order)
             m_controls[index] = createControl(index);
-    m_text1 = static_cast<CardPathBox *>(m_controls[text1]);
-    m_text2 = static_cast<CardPathBox *>(m_controls[text2]);
+    m_vgsCardBox = static_cast<CardPathBox *>(m_controls[vgsCardBoxIndex]);
+    m_psemuCardBox = static_cast<CardPathBox *>(m_controls[psemuCardBoxIndex]);
 }
 
 QWidget *MainWindow::createControl(std::size_t index)
@@ -160,7 +141,7 @@ QWidget *MainWindow::createControl(std::size_t index)
         widget = new CardPathBox(QString::fromUtf8(control.text), this);
         break;
     case ControlKind::button:
-        widget = addButton(control, clickHandler(index));
+        widget = addButton(control, formButtonOf(control.objectName)->action);
         break;
     case ControlKind::label:
         widget = addLabel(this, control);
@@ -180,22 +161,6 @@ QWidget *MainWindow::createControl(std::size_t index)
     return widget;
 }
 
-MainWindow::ClickHandler MainWindow::clickHandler(std::size_t control)
-{
-    switch (control) {
-    case command1:
-        return &MainWindow::command1Click;
-    case command2:
-        return &MainWindow::command2Click;
-    case command3:
-        return &MainWindow::command3Click;
-    case command4:
-        return &MainWindow::command4Click;
-    default:
-        return nullptr;
-    }
-}
-
 void MainWindow::setTabOrderAndFocus()
 {
     QWidget *previous = nullptr;
@@ -212,19 +177,38 @@ void MainWindow::setTabOrderAndFocus()
         box->setSelection(int(box->text().size()), -int(box->text().size()));
 }
 
-QPushButton *MainWindow::addButton(const FormControl &control, ClickHandler handler)
+QPushButton *MainWindow::addButton(const FormControl &control, ButtonAction action)
 {
     auto *button = new CommandButton(QString::fromUtf8(control.text), this);
-    connect(button, &QPushButton::clicked, this, [this, button, handler] {
-        m_runtime.runHandler(this, [this, handler] { (this->*handler)(); });
+    connect(button, &QPushButton::clicked, this, [this, button, action] {
+        m_handlers.run(this, [this, button, action] { press(action, *button); });
         returnFocusTo(button);
     });
     return button;
 }
 
+void MainWindow::press(ButtonAction action, const CommandButton &button)
+{
+    switch (action) {
+    case ButtonAction::browseForVgsCard:
+        browse(*m_vgsCardBox, vgsCardSettings());
+        break;
+    case ButtonAction::browseForPsemuCard:
+        browse(*m_psemuCardBox, psemuCardSettings());
+        break;
+    case ButtonAction::convert:
+        convert(button);
+        break;
+    case ButtonAction::exit:
+        close();
+        m_handlers.end(exitStatus::done);
+        break;
+    }
+}
+
 void MainWindow::setVgsCardPath(const QString &path)
 {
-    m_text2->setPath(path);
+    m_vgsCardBox->setPath(path);
 }
 
 void MainWindow::returnFocusTo(QWidget *control)
@@ -237,32 +221,19 @@ void MainWindow::returnFocusTo(QWidget *control)
     control->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::command1Click()
+void MainWindow::browse(CardPathBox &box, const CardKindSettings &kind)
 {
-    m_text2->setPath(textFromPath(browseForCard(m_dialog, vgsCardSettings())));
+    box.setPath(textFromPath(browseForCard(m_dialog, kind)));
 }
 
-void MainWindow::command2Click()
+void MainWindow::convert(const CommandButton &button)
 {
-    m_text1->setPath(textFromPath(browseForCard(m_dialog, psemuCardSettings())));
-}
-
-void MainWindow::command3Click()
-{
-    // The time of the click's own input event: the clicks of a burst are as near one another
-    // as the user made them, however long the conversion before them took.
-    if (m_doubleClick.ignores(static_cast<CommandButton *>(m_controls[command3])->clickEventTime()))
+    if (m_doubleClick.ignores(button.clickEventTime()))
         return;
-    const auto vgsPath = cardPathFromText(m_text2->path());
-    const auto psemuPath = cardPathFromText(m_text1->path());
+    const auto vgsPath = cardPathFromText(m_vgsCardBox->path());
+    const auto psemuPath = cardPathFromText(m_psemuCardBox->path());
     ConvertCard(vgsPath, psemuPath);
     m_doubleClick.converted();
-}
-
-void MainWindow::command4Click()
-{
-    close();
-    m_runtime.end(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -270,7 +241,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A tool window does not count as the last window for Qt, so closing it would leave the
     // event loop running.
     event->accept();
-    m_runtime.end(0);
+    m_handlers.end(exitStatus::done);
 }
 
 void MainWindow::changeEvent(QEvent *event)

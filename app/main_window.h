@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/runtime.h"
+#include "app/error_presenter.h"
 #include "cards/double_click_filter.h"
+#include "interface/error_rule.h"
 #include "interface/window_form.h"
 
 #include <QWidget>
@@ -14,8 +15,9 @@ class QPushButton;
 namespace tarvelo {
 
 class CardPathBox;
-class ErrorPresenter;
+class CommandButton;
 class FileOpenDialog;
+struct CardKindSettings;
 
 // The program's only window: two card path boxes with their browse buttons, Convert and Exit,
 // and a small decoration of two pictures and a label.
@@ -35,9 +37,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    using ClickHandler = void (MainWindow::*)();
-    static ClickHandler clickHandler(std::size_t control);
-
     void createControls();
     // Places and sizes the window and its controls by the user's text size.
     void layOut();
@@ -46,15 +45,14 @@ private:
     void restoreNormalState();
     void returnFocusTo(QWidget *control);
 
-    void command1Click();
-    void command2Click();
-    void command3Click();
-    void command4Click();
-
-    QPushButton *addButton(const FormControl &control, ClickHandler handler);
+    QPushButton *addButton(const FormControl &control, ButtonAction action);
+    // The handler of each button's action, `button` the one pressed.
+    void press(ButtonAction action, const CommandButton &button);
+    void browse(CardPathBox &box, const CardKindSettings &kind);
+    void convert(const CommandButton &button);
 
     FileOpenDialog &m_dialog;
-    Runtime m_runtime;
+    HandlerRunner<QWidget *> m_handlers;
 
     // The rule that takes the clicks of a burst on Convert after a conversion for part of the
     // same press.
@@ -62,8 +60,8 @@ private:
 
     // The form's controls, in its order.
     std::array<QWidget *, formControlCount> m_controls{};
-    CardPathBox *m_text1 = nullptr; // Psemu card path
-    CardPathBox *m_text2 = nullptr; // VGS card path
+    CardPathBox *m_vgsCardBox = nullptr;
+    CardPathBox *m_psemuCardBox = nullptr;
 };
 
 } // namespace tarvelo

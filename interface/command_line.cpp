@@ -1,6 +1,7 @@
 #include "interface/command_line.h"
 
 #include "interface/exit_status.h"
+#include "interface/program_name.h"
 #include "interface/version.h"
 
 #include <algorithm>
@@ -9,9 +10,6 @@
 namespace tarvelo {
 
 namespace {
-
-// Help and messages name the program as it is installed, whatever path started it.
-constexpr std::string_view programName = "tarvelo";
 
 enum class Option { Help, Version };
 
@@ -24,8 +22,8 @@ struct OptionDescription
 };
 
 constexpr OptionDescription options[] = {
-        {Option::Help, "h", "help", "Shows this help and exits."},
-        {Option::Version, "v", "version", "Shows the version and exits."},
+        {Option::Help, "h", "help", helpText::helpOption},
+        {Option::Version, "v", "version", helpText::versionOption},
 };
 
 // The names Windows programs are asked for help by besides the options' own; the slash ones
@@ -34,15 +32,6 @@ constexpr OptionDescription options[] = {
 constexpr std::string_view slashQuestionMark = "/?";
 constexpr std::string_view windowsHelpNames[] = {slashQuestionMark, "-?", "/h", "/help"};
 constexpr std::string_view otherWindowsHelpNames = " So do -?, /h and /help.";
-
-// Follows the one-line description.
-constexpr std::string_view explanation
-        = "The window has two paths: the VGS card (.mem) to convert and the Psemu card\n"
-          "(.mcr) to make. Convert renames the VGS card file to the Psemu card path:\n"
-          "nothing is copied, no existing file is replaced, and nothing is kept between\n"
-          "runs.";
-constexpr std::string_view fileName = "FILE";
-constexpr std::string_view fileText = "The VGS card to start with in the VGS card path box.";
 
 const OptionDescription *optionNamed(std::string_view name)
 {
@@ -126,9 +115,7 @@ CommandLineReading usageError(const std::string &message)
 {
     CommandLineReading reading;
     reading.exitStatus = exitStatus::cannotStart;
-    const std::string name(programName);
-    reading.standardError
-            = name + ": " + message + "\nTry '" + name + " --help' for more information.\n";
+    reading.standardError = usageErrorMessage(message);
     return reading;
 }
 
@@ -233,17 +220,24 @@ std::string commandLineHelp(const CommandLinePlatform &platform)
         return "  " + names + std::string(width - std::min(width, names.size()), ' ') + " "
                 + std::string(text) + "\n";
     };
-    std::string help = "Usage: " + std::string(programName) + " [options] [" + std::string(fileName)
-            + "]\n" + programDescription + "\n\n" + std::string(explanation) + "\n\nOptions:\n";
+    const std::string fileName(helpText::fileName);
+    std::string help = "Usage: " + std::string(programName) + " [options] [" + fileName + "]\n"
+            + programDescription + "\n\n" + std::string(helpText::explanation) + "\n\nOptions:\n";
     for (const OptionDescription &option : options)
         help += row(namesOf(option, platform), textOf(option, platform));
-    help += "\nArguments:\n" + row(std::string(fileName), fileText);
+    help += "\nArguments:\n" + row(fileName, helpText::file);
     return help + "\n" + exitStatusText(platform);
+}
+
+std::string usageErrorMessage(const std::string &message)
+{
+    return programMessage(message) + "\nTry '" + std::string(programName)
+            + " --help' for more information.\n";
 }
 
 std::string writeErrorMessage(const std::string &reason)
 {
-    return std::string(programName) + ": write error: " + reason;
+    return programMessage("write error: " + reason);
 }
 
 } // namespace tarvelo

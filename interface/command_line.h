@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvelo {
@@ -23,8 +24,9 @@ struct CommandLinePlatform
 inline constexpr CommandLinePlatform linuxCommandLine{false, true, false};
 inline constexpr CommandLinePlatform windowsCommandLine{true, false, true};
 
-// What the command line asks for: to end at once with a status and a text to print (--help,
-// --version, a wrong command line), or to show the window, with a VGS card to start with.
+// What the command line asks for, read from the arguments' UTF-8 texts: to end at once with a
+// status and a text to print (--help, --version, a wrong command line), or to show the window,
+// with a VGS card to start with, named by its place among the arguments.
 struct CommandLineReading
 {
     // Set when the program is to end without showing the window.
@@ -43,6 +45,23 @@ CommandLineReading readCommandLine(const std::vector<std::string> &arguments,
 
 // The help text, as --help prints it.
 std::string commandLineHelp(const CommandLinePlatform &platform);
+
+// The texts help is made of besides its usage line, the program's description (version.h) and
+// the exit statuses, as help lays them out.
+namespace helpText {
+inline constexpr std::string_view explanation
+        = "The window has two paths: the VGS card (.mem) to convert and the Psemu card\n"
+          "(.mcr) to make. Convert renames the VGS card file to the Psemu card path:\n"
+          "nothing is copied, no existing file is replaced, and nothing is kept between\n"
+          "runs.";
+inline constexpr std::string_view helpOption = "Shows this help and exits.";
+inline constexpr std::string_view versionOption = "Shows the version and exits.";
+inline constexpr std::string_view fileName = "FILE";
+inline constexpr std::string_view file = "The VGS card to start with in the VGS card path box.";
+} // namespace helpText
+
+// What standard error gets for a wrong command line, `message` saying what is wrong.
+std::string usageErrorMessage(const std::string &message);
 
 // The line standard error gets when help or the version could not be written, for `reason`.
 std::string writeErrorMessage(const std::string &reason);

@@ -116,4 +116,62 @@ struct StartFocus
 
 inline constexpr StartFocus startFocus{"Text1", true};
 
+// The path boxes the cards' paths stand in: a browse for a card writes its choice there, and
+// Convert reads both from there.
+inline constexpr std::string_view vgsCardBox = "Text2";
+inline constexpr std::string_view psemuCardBox = "Text1";
+
+// What a button does when pressed. Each window runs each action with a handler of its own.
+enum class ButtonAction {
+    browseForVgsCard, // the file-open dialog for a VGS card, into vgsCardBox
+    browseForPsemuCard, // the file-open dialog for a Psemu card, into psemuCardBox
+    convert, // the card in vgsCardBox becomes the one at psemuCardBox's path
+    exit,
+};
+
+struct FormButton
+{
+    std::string_view control;
+    ButtonAction action;
+};
+
+inline constexpr FormButton formButtons[] = {
+        {"Command1", ButtonAction::browseForVgsCard},
+        {"Command2", ButtonAction::browseForPsemuCard},
+        {"Command3", ButtonAction::convert},
+        {"Command4", ButtonAction::exit},
+};
+
+// The entry of the button named `objectName` in formButtons; null for a control that is no
+// button.
+constexpr const FormButton *formButtonOf(std::string_view objectName)
+{
+    for (const FormButton &button : formButtons)
+        if (button.control == objectName)
+            return &button;
+    return nullptr;
+}
+
+// Each button of the form has one action and each action one button; the boxes the windows
+// take for path boxes are path boxes.
+consteval bool formButtonsFitTheForm()
+{
+    std::size_t buttons = 0;
+    for (const FormControl &control : formControls) {
+        const bool listed = formButtonOf(control.objectName) != nullptr;
+        if (listed != (control.kind == ControlKind::button))
+            return false;
+        buttons += listed ? 1 : 0;
+    }
+    for (const FormButton &button : formButtons)
+        for (const FormButton &other : formButtons)
+            if (&button != &other && button.action == other.action)
+                return false;
+    return buttons == std::size(formButtons)
+            && formControls[formControlIndex(vgsCardBox)].kind == ControlKind::pathBox
+            && formControls[formControlIndex(psemuCardBox)].kind == ControlKind::pathBox
+            && formControls[formControlIndex(startFocus.control)].kind == ControlKind::pathBox;
+}
+static_assert(formButtonsFitTheForm());
+
 } // namespace tarvelo

@@ -79,7 +79,7 @@ Written deliver(DWORD which, const std::string &text)
 
 int showCommandLineAnswer(const CommandLine &commandLine)
 {
-    int status = commandLine.exitStatus.value_or(0);
+    int status = commandLine.exitStatus.value_or(exitStatus::done);
     std::string errorText = commandLine.standardError;
     const Written output = deliver(STD_OUTPUT_HANDLE, commandLine.standardOutput);
     // An output that takes nothing is told of, as GNU tools do, and the program fails with the
@@ -88,7 +88,7 @@ int showCommandLineAnswer(const CommandLine &commandLine)
         errorText += writeErrorMessage(
                 systemErrorText(std::error_code(int(::GetLastError()), std::system_category())));
         errorText += '\n';
-        status = status == 0 ? exitStatus::cannotStart : status;
+        status = status == exitStatus::done ? exitStatus::cannotStart : status;
     }
     const bool outputShown = output != Written::NoOutput;
     const bool errorShown = deliver(STD_ERROR_HANDLE, errorText) != Written::NoOutput;
@@ -98,7 +98,7 @@ int showCommandLineAnswer(const CommandLine &commandLine)
             = (outputShown ? "" : commandLine.standardOutput) + (errorShown ? "" : errorText);
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
-    const UINT icon = status == 0 ? MB_ICONINFORMATION : MB_ICONERROR;
+    const UINT icon = status == exitStatus::done ? MB_ICONINFORMATION : MB_ICONERROR;
     ::MessageBoxW(nullptr, wideFromUtf8(text).c_str(), wideFromUtf8(formWindow.title).c_str(),
                   MB_OK | icon);
     return status;

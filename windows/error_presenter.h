@@ -1,19 +1,15 @@
 #pragma once
 
+#include "interface/error_presenter.h"
+
 #include <string>
 
 #include <windows.h>
 
 namespace tarvelo {
 
-// Tells the user about a failure. Returns once the user has dismissed the message.
-class ErrorPresenter
-{
-public:
-    virtual ~ErrorPresenter() = default;
-    // `message` is UTF-8.
-    virtual void present(HWND window, const std::string &message) = 0;
-};
+// Tells the user about a failure, on the Win32 window.
+using ErrorPresenter = ErrorPresenterOf<HWND>;
 
 // Shows the failure in a message box with the error icon, modal to the window.
 class MessageBoxErrorPresenter : public ErrorPresenter

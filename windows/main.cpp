@@ -1,3 +1,4 @@
+#include "interface/exit_status.h"
 #include "windows/command_line.h"
 #include "windows/command_line_answer.h"
 #include "windows/common_file_open_dialog.h"
@@ -30,7 +31,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         dialog.setOwner(window.create(instance));
     } catch (const std::exception &error) {
         presenter.present(nullptr, error.what());
-        return 1;
+        return tarvelo::exitStatus::failed;
     }
     return window.run();
 }

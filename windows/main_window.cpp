@@ -3,6 +3,7 @@
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
 #include "cards/utf8_path.h"
+#include "interface/exit_status.h"
 #include "interface/twips.h"
 #include "interface/window_form.h"
 #include "windows/current_folder.h"
@@ -34,12 +35,8 @@ constexpr int controlId(std::size_t index)
     return firstControlId + int(index);
 }
 
-constexpr int text1Id = controlId(formControlIndex("Text1"));
-constexpr int text2Id = controlId(formControlIndex("Text2"));
-constexpr int command1Id = controlId(formControlIndex("Command1"));
-constexpr int command2Id = controlId(formControlIndex("Command2"));
-constexpr int command3Id = controlId(formControlIndex("Command3"));
-constexpr int command4Id = controlId(formControlIndex("Command4"));
+constexpr int vgsCardBoxId = controlId(formControlIndex(vgsCardBox));
+constexpr int psemuCardBoxId = controlId(formControlIndex(psemuCardBox));
 
 // What draws each kind of control.
 struct ControlClass
@@ -129,7 +126,11 @@ void drawStretched(HDC dc, HBITMAP bitmap, const RECT &place)
 
 MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
     : m_dialog(dialog),
-      m_presenter(presenter),
+      m_handlers(presenter,
+                 [this](int) {
+                     if (m_window)
+                         ::DestroyWindow(m_window);
+                 }),
       m_startFolder(currentFolder()),
       m_doubleClick(std::chrono::milliseconds(::GetDoubleClickTime()))
 { }
@@ -194,7 +195,7 @@ void MainWindow::createControls(HINSTANCE instance)
     for (size_t index = 0; index < formControlCount; ++index) {
         const FormControl &control = formControls[index];
         const int id = controlId(index);
-        const std::wstring text = id == text2Id && !m_vgsCardPath.empty()
+        const std::wstring text = id == vgsCardBoxId && !m_vgsCardPath.empty()
                 ? m_vgsCardPath
                 : wideFromUtf8(control.text);
         const ControlClass drawnBy = controlClass(control.kind);
@@ -248,7 +249,7 @@ int MainWindow::run()
     BOOL received;
     while ((received = ::GetMessageW(&message, nullptr, 0, 0)) != 0) {
         if (received == -1)
-            return 1;
+            return exitStatus::failed;
         // The dialog manager gives Tab and Shift+Tab, and takes Enter and Escape, which press
         // nothing here: no button is a default or a cancel button.
         if (pressFocusedButton(message) || (m_window && ::IsDialogMessageW(m_window, &message)))
@@ -298,7 +299,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         // Only a button's own click: Enter and Escape come as IDOK and IDCANCEL with no control.
         if (HIWORD(wParam) == BN_CLICKED && lParam)
-            runHandler(LOWORD(wParam));
+            pressed(LOWORD(wParam));
         return 0;
     case WM_DRAWITEM:
         paintDecoration(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
@@ -331,7 +332,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_DESTROY:
         m_accessibleNames.clear();
-        ::PostQuitMessage(m_end.status());
+        ::PostQuitMessage(m_handlers.status());
         return 0;
     default:
         break;
@@ -376,70 +377,50 @@ void MainWindow::paintDecoration(const DRAWITEMSTRUCT &item) const
     ::SetViewportOrgEx(item.hDC, previousOrigin.x, previousOrigin.y, nullptr);
 }
 
-// Each button's handler, under the error rule: a failure is shown on the window.
-void MainWindow::runHandler(int control)
+void MainWindow::pressed(int control)
 {
-    const auto handler = [this, control] {
-        switch (control) {
-        case command1Id:
-            command1Click();
-            break;
-        case command2Id:
-            command2Click();
-            break;
-        case command3Id:
-            command3Click();
-            break;
-        case command4Id:
-            command4Click();
-            break;
-        default:
-            break;
-        }
-    };
-    runUnderErrorRule(
-            m_end, handler,
-            [this](const std::string &message) { m_presenter.present(m_window, message); },
-            [this](int status) { end(status); });
+    const std::size_t index = std::size_t(control - firstControlId);
+    const FormButton *button
+            = index < formControlCount ? formButtonOf(formControls[index].objectName) : nullptr;
+    if (!button)
+        return;
+    const ButtonAction action = button->action;
+    m_handlers.run(m_window, [this, action] { press(action); });
 }
 
-// Closes the window; the message loop then ends with `status`, and no further handler runs.
-void MainWindow::end(int status)
+void MainWindow::press(ButtonAction action)
 {
-    m_end.begin(status);
-    if (m_window)
-        ::DestroyWindow(m_window);
+    switch (action) {
+    case ButtonAction::browseForVgsCard:
+        browse(vgsCardBoxId, vgsCardSettings());
+        break;
+    case ButtonAction::browseForPsemuCard:
+        browse(psemuCardBoxId, psemuCardSettings());
+        break;
+    case ButtonAction::convert:
+        convert();
+        break;
+    case ButtonAction::exit:
+        m_handlers.end(exitStatus::done);
+        break;
+    }
 }
 
-void MainWindow::command1Click()
+void MainWindow::browse(int box, const CardKindSettings &kind)
 {
-    ::SetDlgItemTextW(m_window, text2Id,
-                      wideFromUtf8(browseForCard(m_dialog, vgsCardSettings())).c_str());
+    ::SetDlgItemTextW(m_window, box, wideFromUtf8(browseForCard(m_dialog, kind)).c_str());
 }
 
-void MainWindow::command2Click()
+void MainWindow::convert()
 {
-    ::SetDlgItemTextW(m_window, text1Id,
-                      wideFromUtf8(browseForCard(m_dialog, psemuCardSettings())).c_str());
-}
-
-void MainWindow::command3Click()
-{
-    // The time of the click's own input message: the clicks of a burst are as near one another
-    // as the user made them, however long the conversion before them took.
-    const std::chrono::milliseconds pressed(DWORD(::GetMessageTime()));
-    if (m_doubleClick.ignores(pressed))
+    // GetMessageTime: the time of the input message that made the click.
+    if (m_doubleClick.ignores(std::chrono::milliseconds(DWORD(::GetMessageTime()))))
         return;
     // The boxes' UTF-16 texts are the paths' native form: they go to the rename unchanged.
-    const SystemPath vgsPath(windowText(::GetDlgItem(m_window, text2Id)));
-    const SystemPath psemuPath(windowText(::GetDlgItem(m_window, text1Id)));
+    const SystemPath vgsPath(windowText(::GetDlgItem(m_window, vgsCardBoxId)));
+    const SystemPath psemuPath(windowText(::GetDlgItem(m_window, psemuCardBoxId)));
     ConvertCard(vgsPath, psemuPath, m_startFolder);
     m_doubleClick.converted();
-}
-
-void MainWindow::command4Click()
-{
-    end(0);
 }
 
 } // namespace tarvelo

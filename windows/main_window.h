@@ -5,6 +5,7 @@
 #include "interface/error_rule.h"
 #include "interface/window_form.h"
 #include "windows/accessible_names.h"
+#include "windows/error_presenter.h"
 
 #include <array>
 #include <cstddef>
@@ -14,8 +15,8 @@
 
 namespace tarvelo {
 
-class ErrorPresenter;
 class FileOpenDialog;
+struct CardKindSettings;
 
 // Form1, the program's one window: two card path boxes with their "?" browse buttons, Convert
 // and Exit, and the two pictures with the label "2" as decoration.
@@ -49,16 +50,14 @@ private:
     // The form control's own font, or the standard one.
     HFONT fontOfControl(std::size_t index) const;
 
-    void runHandler(int control);
-    void end(int status);
-
-    void command1Click();
-    void command2Click();
-    void command3Click();
-    void command4Click();
+    // Runs the action of the button with the id `control` under the error rule.
+    void pressed(int control);
+    // The handler of each button's action.
+    void press(ButtonAction action);
+    void browse(int box, const CardKindSettings &kind);
+    void convert();
 
     FileOpenDialog &m_dialog;
-    ErrorPresenter &m_presenter;
     HWND m_window = nullptr;
     HFONT m_font = nullptr; // the standard font
     std::array<HFONT, formControlCount> m_formFonts{}; // null where a control has none
@@ -66,8 +65,8 @@ private:
     // The controls' accessible names, kept for m_accessibleNames.
     std::array<std::wstring, formControlCount> m_accessibleNameTexts;
     HWND m_focus = nullptr; // the control that had the focus when the window lost it
-    // Whether the program is ending, and the status the message loop then ends with.
-    ProgramEnd m_end;
+    // Ending the program closes the window; the message loop then ends with the status.
+    HandlerRunner<HWND> m_handlers;
     std::wstring m_vgsCardPath;
     // Relative card paths point into the folder the program started in, by its path: the
     // file-open dialog may change the current folder, and the folder may be deleted.

@@ -2,6 +2,7 @@
 
 #include "app/linux/platform_plugins.h"
 #include "app/linux/wayland_display.h"
+#include "interface/program_name.h"
 
 namespace tarvelo {
 
@@ -43,8 +44,7 @@ DisplayCheck::DisplayCheck()
         }
     }
     if (!reached)
-        m_problem
-                = QStringLiteral("cannot reach a display: ") + m_reasons.join(QStringLiteral("; "));
+        m_problem = QString::fromUtf8(cannotReachADisplay) + m_reasons.join(QStringLiteral("; "));
 }
 
 bool DisplayCheck::isInstalled(const QByteArray &platform)

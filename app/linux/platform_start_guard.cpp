@@ -1,5 +1,8 @@
 #include "app/linux/platform_start_guard.h"
 
+#include "interface/exit_status.h"
+#include "interface/program_name.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -7,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace tarvelo {
 
@@ -29,10 +33,11 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 {
     if (type == QtFatalMsg) {
         // The library would abort once this returns.
-        std::fprintf(stderr, "tarvelo: cannot reach a display: %s\n",
-                     qPrintable(text.section(QLatin1Char('\n'), 0, 0)));
+        const std::string reason(qPrintable(text.section(QLatin1Char('\n'), 0, 0)));
+        std::fprintf(stderr, "%s\n",
+                     programMessage(std::string(cannotReachADisplay) + reason).c_str());
         std::fflush(stderr);
-        std::_Exit(2);
+        std::_Exit(exitStatus::cannotStart);
     }
     heldMessages.append(
             {type, context.file, context.line, context.function, context.category, text});
@@ -64,7 +69,7 @@ void PlatformStartGuard::reportFailure(const QString &problem)
 {
     heldMessages.clear();
     end();
-    std::fprintf(stderr, "tarvelo: %s\n", qPrintable(problem));
+    std::fprintf(stderr, "%s\n", programMessage(qPrintable(problem)).c_str());
 }
 
 } // namespace tarvelo

@@ -5,6 +5,7 @@
 #include "app/linux/process_setup.h"
 #include "app/linux/x11_window_state.h"
 #include "app/qt_start.h"
+#include "interface/program_name.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -38,9 +39,9 @@ std::unique_ptr<QApplication> PlatformStart::startQt(int argc, char **argv)
     auto application = newQtApplication(argc, argv, m_display->check.platform());
     m_display->check.release();
     if (!QGuiApplication::primaryScreen()) {
-        startGuard.reportFailure(
-                QStringLiteral("cannot reach a display: the \"%1\" platform has no screen")
-                        .arg(QGuiApplication::platformName()));
+        startGuard.reportFailure(QString::fromUtf8(cannotReachADisplay)
+                                 + QStringLiteral("the \"%1\" platform has no screen")
+                                           .arg(QGuiApplication::platformName()));
         return nullptr;
     }
     startGuard.end();

@@ -3,11 +3,13 @@
 #include "app/command_line.h"
 
 #include "app/path_text.h"
+#include "interface/version.h"
 
 #include <QCommandLineParser>
 #include <QTest>
 
 #include <optional>
+#include <string_view>
 
 using namespace tarvelo;
 
@@ -15,47 +17,42 @@ namespace {
 
 const QString folder = QStringLiteral("/home/user/Memory Cards");
 
+QString qt(std::string_view text)
+{
+    return QString::fromUtf8(text);
+}
+
 // What QCommandLineParser answers, set up as the program once had it, with its texts in the
-// 8-bit form they were printed in: the reference the program's own reading keeps to, byte for
-// byte.
+// 8-bit form they were printed in: the reference the program's own reading and the layout of
+// its help keep to, byte for byte. The texts are the program's own (tests/interface checks
+// them), and so is its usage line, which Qt's would make the test's.
 CommandLine qtAnswer(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
-            "Converts VGS memory cards to Psemu memory cards.\n"
-            "\n"
-            "The window has two paths: the VGS card (.mem) to convert and the Psemu card\n"
-            "(.mcr) to make. Convert renames the VGS card file to the Psemu card path:\n"
-            "nothing is copied, no existing file is replaced, and nothing is kept between\n"
-            "runs."));
-    const QCommandLineOption help({"h", "help"}, QStringLiteral("Shows this help and exits."));
-    const QCommandLineOption version({"v", "version"},
-                                     QStringLiteral("Shows the version and exits."));
+    parser.setApplicationDescription(qt(programDescription) + "\n\n" + qt(helpText::explanation));
+    const QCommandLineOption help({"h", "help"}, qt(helpText::helpOption));
+    const QCommandLineOption version({"v", "version"}, qt(helpText::versionOption));
     parser.addOption(help);
     parser.addOption(version);
-    parser.addPositionalArgument(
-            "FILE", QStringLiteral("The VGS card to start with in the VGS card path box."),
-            "[FILE]");
+    parser.addPositionalArgument(qt(helpText::fileName), qt(helpText::file),
+                                 "[" + qt(helpText::fileName) + "]");
     CommandLine answer;
     const auto usageError = [&answer](const QString &message) {
         answer.exitStatus = 2;
-        answer.standardError = QStringLiteral("tarvelo: %1\nTry 'tarvelo --help' for more "
-                                              "information.\n")
-                                       .arg(message)
-                                       .toLocal8Bit()
-                                       .toStdString();
+        answer.standardError = usageErrorMessage(message.toLocal8Bit().toStdString());
         return answer;
     };
     if (!parser.parse(arguments.isEmpty() ? QStringList{"tarvelo"} : arguments))
         return usageError(parser.errorText());
     if (parser.isSet(help) || parser.isSet(version)) {
         answer.exitStatus = 0;
-        // Only the parser's part of help: its usage line names the test, and what follows the
-        // parser's part is the program's own.
-        QString text = parser.helpText();
-        text.replace(0, text.indexOf(u'\n'), "Usage: tarvelo [options] [FILE]");
-        answer.standardOutput = parser.isSet(help) ? text.toLocal8Bit().toStdString() : "version";
+        // Only the parser's part of help, after its usage line: what follows the parser's part
+        // is the program's own.
+        const QString text = parser.helpText();
+        answer.standardOutput = parser.isSet(help)
+                ? text.mid(text.indexOf(u'\n')).toLocal8Bit().toStdString()
+                : "version";
         return answer;
     }
     const QStringList files = parser.positionalArguments();
@@ -126,8 +123,8 @@ private slots:
             if (expected.standardOutput == "version")
                 QVERIFY2(answer.standardOutput.starts_with("tarvelo "), shown.constData());
             else if (!expected.standardOutput.empty())
-                QVERIFY2(answer.standardOutput.starts_with(expected.standardOutput
-                                                           + "\nExit status: 0 "),
+                QVERIFY2(answer.standardOutput.substr(answer.standardOutput.find('\n'))
+                                 .starts_with(expected.standardOutput + "\nExit status: 0 "),
                          failure(answer.standardOutput).constData());
             else
                 QVERIFY2(answer.standardOutput.empty(), failure(answer.standardOutput).constData());
@@ -205,8 +202,7 @@ private slots:
 
         const char *option[] = {"tarvelo", "--\xe9t\xe9", nullptr};
         QCOMPARE(parseCommandLine(argumentsFromMain(2, option), "/cards").standardError,
-                 std::string("tarvelo: Unknown option '\xef\xbf\xbdt\xef\xbf\xbd'.\n"
-                             "Try 'tarvelo --help' for more information.\n"));
+                 usageErrorMessage("Unknown option '\xef\xbf\xbdt\xef\xbf\xbd'."));
     }
 };
 

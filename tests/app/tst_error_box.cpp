@@ -1,6 +1,6 @@
 #include "app/error_box.h"
+#include "app/error_box_presenter.h"
 #include "app/main_window.h"
-#include "app/message_box_error_presenter.h"
 #include "cards/card_selection.h"
 
 #include <QAccessible>
@@ -110,7 +110,7 @@ private slots:
         const QString saved = QDir::currentPath();
         QDir::setCurrent(folder.path());
         NoDialog dialog;
-        MessageBoxErrorPresenter presenter;
+        ErrorBoxPresenter presenter;
         MainWindow window(dialog, presenter);
         window.show();
         const QString typed = QStringLiteral("<b>old</b> <i>card</i>.mem");

@@ -55,10 +55,10 @@ class RecordingPresenter : public ErrorPresenter
 public:
     QStringList messages;
     QWidget *shownOn = nullptr;
-    void present(QWidget *window, const QString &message) override
+    void present(QWidget *window, const std::string &message) override
     {
         shownOn = window;
-        messages << message;
+        messages << QString::fromStdString(message);
     }
 };
 

@@ -106,3 +106,34 @@ TEST_CASE("no handler runs once the program is ending, however it ends")
         CHECK(programEnd.status() == status);
     }
 }
+
+// The runner both windows hold: the window a failure is presented on is the one there is when
+// the failure comes (a window closed meanwhile is none), and the toolkit is told to stop.
+TEST_CASE("a window's runner presents on the window as it is then, and stops with the status")
+{
+    struct Presenter : ErrorPresenterOf<int>
+    {
+        std::vector<std::string> shown;
+        void present(int window, const std::string &message) override
+        {
+            shown.push_back(std::to_string(window) + ": " + message);
+        }
+    } presenter;
+    std::vector<int> stops;
+    HandlerRunner<int> runner(presenter, [&](int status) { stops.push_back(status); });
+    int window = 7;
+    runner.run(window, [&] {
+        window = 0;
+        throw std::runtime_error("failed");
+    });
+    CHECK(presenter.shown == std::vector<std::string>{"0: failed"});
+    CHECK(stops == std::vector<int>{1});
+    CHECK(runner.status() == 1);
+    runner.run(window, [] { FAIL("a handler ran once the program was ending"); });
+
+    HandlerRunner<int> exited(presenter, [&](int status) { stops.push_back(status); });
+    exited.run(window, [&] { exited.end(0); });
+    CHECK(stops == std::vector<int>{1, 0});
+    CHECK(exited.status() == 0);
+    CHECK(presenter.shown.size() == 1);
+}

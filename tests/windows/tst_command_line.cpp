@@ -1,6 +1,6 @@
 // The Windows side of the command line: its arguments split in UTF-16 by the system's rules, and
 // the VGS card path the window starts with, made absolute as the system does. What each argument
-// vector answers is in tests/form.
+// vector answers is in tests/interface.
 #include "windows/command_line.h"
 
 #include <doctest/doctest.h>
@@ -77,15 +77,12 @@ TEST_CASE("the card's path is its argument in UTF-16, made absolute as the syste
     CHECK((afterDashes.vgsCardPath == L"C:\\windows\\-card.mem"));
     const CommandLine help = parseCommandLine({L"tarvelo.exe", L"/?"}, fullPathOf);
     CHECK(help.exitStatus == 0);
-    CHECK(help.standardOutput.find("  -h, --help, /?  Shows this help and exits.")
-          != std::string::npos);
+    CHECK(help.standardOutput == commandLineHelp(windowsCommandLine));
     // An option's name reaches the message in UTF-8, whatever the code page, with its dashes.
     const CommandLine unknown
             = parseCommandLine({L"tarvelo.exe", L"--carte-m\u00e9moire"}, fullPathOf);
     CHECK(unknown.exitStatus == 2);
-    CHECK(unknown.standardError
-          == "tarvelo: Unknown option '--carte-m\xc3\xa9moire'.\n"
-             "Try 'tarvelo --help' for more information.\n");
+    CHECK(unknown.standardError == usageErrorMessage("Unknown option '--carte-m\xc3\xa9moire'."));
 }
 
 TEST_CASE("the command line splits by the system's rules, in UTF-16")
