@@ -4,7 +4,6 @@
 #include "cards/utf8_path.h"
 
 #include <algorithm>
-#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
