@@ -1,6 +1,7 @@
 #include "app/path_text.h"
 
 #include "cards/card_conversion.h"
+#include "cards/failure_texts.h"
 
 #include <QUrl>
 
@@ -133,11 +134,7 @@ std::filesystem::path cardPathFromText(const QString &text)
     std::filesystem::path path = pathFromText(text);
     // Empty texts and those with a NUL are the conversion's own to refuse, with its reasons.
     if (!text.isEmpty() && !text.contains(QChar(0)) && textFromPath(path) != text)
-        throw ConversionError(ConversionFailure::InvalidName,
-                              (u'"' + displayText(text)
-                               + QStringLiteral("\" is not a valid file name: it has characters "
-                                                "the file system cannot store."))
-                                      .toStdString());
+        throw failureOfPathText(texts::unstorableCharacters, displayText(text).toStdString());
     return path;
 }
 

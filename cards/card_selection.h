@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cards/path_separators.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,25 +38,11 @@ inline bool hasWildcard(std::string_view text)
 // the words that hold a wildcard, in their order. Empty when there are none.
 std::vector<std::string> wildcardWords(std::string_view filterText);
 
-// The separators of a path's parts as this system's dialogs take them: on Windows a drive's
-// colon ends a part too ("D:card" is "card" on drive D).
-#ifdef _WIN32
-inline constexpr std::string_view nameSeparators = "\\/:";
-#else
-inline constexpr std::string_view nameSeparators = "/";
-#endif
-
 // `fileName` with "." and `defaultExt` added when its last part (after the last of
 // nameSeparators) is not empty and has no dot, and `defaultExt` is not empty; otherwise
 // `fileName` unchanged. A dot anywhere in the last part counts, a final one included: "card." is
-// taken to have chosen no extension on purpose.
-//
-// Both front-ends apply it to a typed name only. The Windows dialog adds it to a name the common
-// dialog hands back where no file has that name, since not every implementation adds it itself;
-// a file picked from the listing is there, and keeps its name. Qt's dialog is given the extension
-// as its default suffix: Qt adds it to a typed name by this same rule (its tests check that), and a
-// file picked from the listing keeps its name; only a name typed with a quote, which goes past Qt's
-// own handling, gets it from here.
+// taken to have chosen no extension on purpose. For a typed name only: a file picked from a
+// dialog's listing keeps its name.
 std::string withDefaultExtension(std::string_view fileName, std::string_view defaultExt);
 
 // The operations of a file-open dialog that browsing uses. Texts are UTF-8.

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #ifdef _WIN32
-#include "cards/windows_path.h"
+#include "cards/windows/windows_path.h"
 #else
 #include <filesystem>
 #endif

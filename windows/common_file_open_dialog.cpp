@@ -1,6 +1,6 @@
 #include "windows/common_file_open_dialog.h"
 
-#include "cards/extended_length_path.h"
+#include "cards/windows/extended_length_path.h"
 #include "cards/utf8_path.h"
 #include "windows/current_folder.h"
 #include "windows/system_function.h"

@@ -4,7 +4,7 @@
 #include "card_folder.h"
 #include "cards/card_conversion.h"
 #include "cards/no_replace_rename.h"
-#include "cards/posix_fallback_rename.h"
+#include "cards/posix/fallback_rename.h"
 #include "conversion_test.h"
 #include "file_state.h"
 #include "skip.h"

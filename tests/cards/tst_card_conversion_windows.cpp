@@ -4,7 +4,7 @@
 // (TARVELO_TEST_OTHER_VOLUME, a folder on another volume); without it the case is skipped.
 
 #include "cards/card_conversion.h"
-#include "cards/extended_length_path.h"
+#include "cards/windows/extended_length_path.h"
 #include "cards/no_replace_rename.h"
 #include "conversion_test.h"
 #include "file_state.h"

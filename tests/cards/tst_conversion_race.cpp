@@ -1,6 +1,6 @@
 #include "card_folder.h"
 #include "cards/card_conversion.h"
-#include "cards/posix_fallback_rename.h"
+#include "cards/posix/fallback_rename.h"
 #include "file_state.h"
 #include "skip.h"
 

@@ -1,6 +1,6 @@
 // Windows paths read by the system's rules: which are absolute, how a card path is taken from the
 // start folder, what its folder is, and which names the system keeps for devices.
-#include "cards/windows_path.h"
+#include "cards/windows/windows_path.h"
 
 #include <doctest/doctest.h>
 

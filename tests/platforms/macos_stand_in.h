@@ -1,6 +1,6 @@
 #pragma once
 
-// A stand-in for the two declarations of macOS's <stdio.h> that no_replace_rename_macos.cpp
+// A stand-in for the two declarations of macOS's <stdio.h> that macos/no_replace_rename.cpp
 // uses, so that other systems can check that file against the core's own headers. It is never
 // linked into anything.
 #include <cstdio>

@@ -1,10 +1,9 @@
-#include "cards/posix_fallback_rename.h"
+#include "cards/posix/fallback_rename.h"
 #include "cards/no_replace_rename.h"
 
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -14,7 +13,6 @@
 #include <sys/statvfs.h>
 #ifdef __linux__
 #include <sys/sysmacros.h>
-#include <sys/vfs.h>
 #endif
 #include <cwctype>
 #include <unistd.h>
@@ -27,12 +25,6 @@ namespace {
 int errorOf(int result)
 {
     return result == 0 ? 0 : errno;
-}
-
-EntryIdentity identityOf(const struct stat &status)
-{
-    return {status.st_dev,  status.st_ino,  S_ISDIR(status.st_mode), status.st_mode,
-            status.st_size, status.st_mtim, status.st_nlink};
 }
 
 // link() answers these where the file system has no hard links, or none for this kind of entry
@@ -70,11 +62,11 @@ RenameResult failed(int error, LeftBehind left = LeftBehind::Nothing,
 enum class Proof { Yes, No, Unknown };
 
 // What the fallback sees at its two paths, looked at afresh each time it asks.
-class Paths
+class FreshLooks
 {
 public:
-    Paths(const char *from, const char *to, const FileSystemCalls &calls,
-          const EntryIdentity &entry)
+    FreshLooks(const char *from, const char *to, const FileSystemCalls &calls,
+               const EntryIdentity &entry)
         : m_from(from),
           m_to(to),
           m_calls(calls),
@@ -174,24 +166,24 @@ RenameResult movedBy(int error, FailedStep step)
 
 // The entry has the second name `to`: the old name goes, or, failing that, the second name.
 RenameResult byHardLink(const char *from, const char *to, const FileSystemCalls &calls,
-                        const Paths &paths)
+                        const FreshLooks &look)
 {
     constexpr FailedStep step = FailedStep::RemoveOldName;
     const int unlinkError = calls.unlink(from);
     if (unlinkError == 0)
         return {};
-    if (paths.movedAfter())
+    if (look.movedAfter())
         return movedBy(unlinkError, step);
     // Our own second name goes again, but only while the entry still has its old one (without
     // it, the name at `to` may be the entry's last), and only once it is proven to be ours.
-    if (!paths.entryAtFrom())
+    if (!look.entryAtFrom())
         return failed(unlinkError, LeftBehind::MaybeSecondName, step);
-    const Proof ours = paths.secondNameAtTo();
+    const Proof ours = look.secondNameAtTo();
     if (ours != Proof::Yes)
         return failed(unlinkError, secondNameLeft(ours), step);
     if (calls.unlink(to) == 0)
         return failed(unlinkError, LeftBehind::Nothing, step);
-    return failed(unlinkError, secondNameLeft(paths.secondNameAtTo()), step);
+    return failed(unlinkError, secondNameLeft(look.secondNameAtTo()), step);
 }
 
 // After a failed step, the placeholder goes again where it is proven to be still the one made
@@ -199,7 +191,7 @@ RenameResult byHardLink(const char *from, const char *to, const FileSystemCalls 
 // `removed` tells whether this undo removed the placeholder, answered as done.
 RenameResult withoutPlaceholder(int error, FailedStep step, const char *to, bool folder,
                                 const EntryIdentity &placeholder, const FileSystemCalls &calls,
-                                const Paths &paths, bool *removed = nullptr)
+                                const FreshLooks &look, bool *removed = nullptr)
 {
     const LeftBehind left = folder ? LeftBehind::EmptyFolder : LeftBehind::EmptyFile;
     // Gone or replaced: nothing of this attempt's is there, unless the volume stopped answering
@@ -210,9 +202,9 @@ RenameResult withoutPlaceholder(int error, FailedStep step, const char *to, bool
                                                   : LeftBehind::Nothing,
                       step);
     };
-    if (!paths.placeholderAtTo(placeholder))
+    if (!look.placeholderAtTo(placeholder))
         return notProvenThere();
-    if (!paths.entryAtFrom())
+    if (!look.entryAtFrom())
         return failed(error, left, step);
     const int undoError = folder ? calls.removeFolder(to) : calls.unlink(to);
     if (undoError == 0) {
@@ -220,11 +212,11 @@ RenameResult withoutPlaceholder(int error, FailedStep step, const char *to, bool
             *removed = true;
         return failed(error, LeftBehind::Nothing, step);
     }
-    return paths.placeholderAtTo(placeholder) ? failed(error, left, step) : notProvenThere();
+    return look.placeholderAtTo(placeholder) ? failed(error, left, step) : notProvenThere();
 }
 
 RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity &entry,
-                           const FileSystemCalls &calls, const Paths &paths)
+                           const FileSystemCalls &calls, const FreshLooks &look)
 {
     // A client that keeps case in front of a server that ignores it (rclone's smb backend to
     // Samba) lets an exclusive create succeed where the server opens, and empties, the file of
@@ -258,36 +250,36 @@ RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity
         // rename; what is opened must be the placeholder itself, still empty.
         made.release();
         if (const int error = calls.reopenFile(to, made))
-            return withoutPlaceholder(error, check, to, false, placeholder, calls, paths);
+            return withoutPlaceholder(error, check, to, false, placeholder, calls, look);
         if (!made.identity().sameEntry(placeholder) || made.identity().size != 0)
-            return withoutPlaceholder(EEXIST, check, to, false, placeholder, calls, paths);
+            return withoutPlaceholder(EEXIST, check, to, false, placeholder, calls, look);
     }
     // Right before the rename, one look that the name is still the placeholder: nothing else
     // happens between it and the rename.
-    if (!paths.placeholderAtTo(placeholder)) {
+    if (!look.placeholderAtTo(placeholder)) {
         made.release();
         // Another program's entry is there, or the volume did not answer the look.
         const int lookError = unansweredLookAt(to, calls);
         return withoutPlaceholder(lookError ? lookError : EEXIST, check, to, entry.folder,
-                                  placeholder, calls, paths);
+                                  placeholder, calls, look);
     }
     constexpr FailedStep step = FailedStep::RenameOntoPlaceholder;
     made.release();
     const int renameError = calls.rename(from, to);
     if (renameError == 0)
         return {};
-    if (paths.movedAfter(&placeholder))
+    if (look.movedAfter(&placeholder))
         return movedBy(renameError, step);
     bool removed = false;
     const RenameResult undone = withoutPlaceholder(renameError, step, to, entry.folder, placeholder,
-                                                   calls, paths, &removed);
+                                                   calls, look, &removed);
     // A rename that refuses to replace the placeholder (fusefat on libfuse 3) shows a volume
     // whose rename never replaces anything: with the placeholder gone, a plain rename there
     // can only give the entry the free name, or fail as this one did. It is made only once this
     // attempt has removed its own placeholder, proven to be the one it made at that very name,
     // so the name is one the volume stores: fusefat removes the old name before it finds out
     // that it cannot store the new one, and a plain rename to such a name loses the card.
-    if (renameError != EEXIST || !removed || !paths.entryAtFrom())
+    if (renameError != EEXIST || !removed || !look.entryAtFrom())
         return undone;
     EntryIdentity there;
     if (calls.lookAt(to, there) != ENOENT)
@@ -295,7 +287,7 @@ RenameResult byPlaceholder(const char *from, const char *to, const EntryIdentity
     const int plainError = calls.rename(from, to);
     if (plainError == 0)
         return {};
-    if (paths.movedAfter())
+    if (look.movedAfter())
         return movedBy(plainError, FailedStep::RenameAfterPlaceholder);
     return failed(plainError, LeftBehind::Nothing, FailedStep::RenameAfterPlaceholder);
 }
@@ -369,14 +361,7 @@ int FileSystemCalls::removeFolder(const char *path) const
 
 bool FileSystemCalls::keepsInodeNumbers(const char *path) const
 {
-#ifdef __linux__
-    constexpr long fuseMagic = 0x65735546;
-    struct statfs volume = {};
-    return ::statfs(path, &volume) != 0 || volume.f_type != fuseMagic;
-#else
-    (void)path;
-    return true;
-#endif
+    return tarvelo::keepsInodeNumbers(path);
 }
 
 namespace {
@@ -501,7 +486,7 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
     EntryIdentity entry;
     if (const int error = calls.lookAt(from, entry))
         return failed(error);
-    const Paths paths(from, to, calls, entry);
+    const FreshLooks look(from, to, calls, entry);
     EntryIdentity there;
     if (const int error = calls.lookAt(to, there); error != ENOENT)
         return failed(error == 0 ? EEXIST : error);
@@ -509,7 +494,7 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
     // Another program may save a file at `to` between that look and the link: what is there
     // afterwards is the entry's only where the proof says so.
     int linkError = calls.link(from, to);
-    Proof made = paths.secondNameAtTo(linkError == 0);
+    Proof made = look.secondNameAtTo(linkError == 0);
     // A link refused for want of hard links made none (EIO, rclone's answer, is also a lost
     // reply's): a look-alike there is another program's file, and the exclusive create says so.
     if (made == Proof::Unknown && linkError != EIO && hardLinksUnavailable(linkError))
@@ -523,7 +508,7 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
         // Another program's file took the name.
         linkError = answerForWhatIsThere();
     if (made == Proof::Yes)
-        return byHardLink(from, to, calls, paths);
+        return byHardLink(from, to, calls, look);
     if (made == Proof::Unknown) {
         // After a link that answered success (a touch of `to` as it linked, on bindfs or ntfs-3g,
         // shows the second name with other times): told as something there, or EIO where the
@@ -535,58 +520,7 @@ RenameResult renameByLinkOrPlaceholder(const char *from, const char *to,
     }
     if (!hardLinksUnavailable(linkError))
         return failed(linkError, LeftBehind::Nothing, FailedStep::SecondName);
-    return byPlaceholder(from, to, entry, calls, paths);
-}
-
-// The same on every POSIX system, so these live here rather than in each platform's file.
-std::error_code lookUpEntry(const std::filesystem::path &path)
-{
-    struct stat status = {};
-    return errnoError(::lstat(path.c_str(), &status) == 0 ? 0 : errno);
-}
-
-bool movesFolderIntoItself(const std::filesystem::path &from, const std::filesystem::path &to)
-{
-    struct stat moving = {};
-    if (::lstat(from.c_str(), &moving) != 0 || !S_ISDIR(moving.st_mode))
-        return false;
-    // The folder `to` would go into, without its last name (and any slashes after it).
-    std::string folder = to.native();
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    const size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash + 1);
-    // Up from there through "..", as the system resolves it, to the root.
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    bool inside = false;
-    while (fd >= 0 && !inside) {
-        struct stat here = {};
-        if (::fstat(fd, &here) != 0)
-            break;
-        inside = here.st_dev == moving.st_dev && here.st_ino == moving.st_ino;
-        const int parent = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct stat up = {};
-        const bool atRoot = parent >= 0 && ::fstat(parent, &up) == 0 && up.st_dev == here.st_dev
-                && up.st_ino == here.st_ino;
-        ::close(fd);
-        fd = parent;
-        if (atRoot)
-            break;
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return inside;
-}
-
-std::string systemErrorText(const std::error_code &error)
-{
-    // The "C" locale's words are English on every POSIX system. Every code here is an errno value.
-    const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    std::string text
-            = english ? ::strerror_l(error.value(), english) : std::strerror(error.value());
-    if (english)
-        ::freelocale(english);
-    return text;
+    return byPlaceholder(from, to, entry, calls, look);
 }
 
 } // namespace tarvelo

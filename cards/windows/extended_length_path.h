@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cards/windows_path.h"
+#include "cards/windows/windows_path.h"
 #include <string>
 
 namespace tarvelo {

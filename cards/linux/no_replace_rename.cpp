@@ -1,5 +1,5 @@
 #include "cards/no_replace_rename.h"
-#include "cards/posix_fallback_rename.h"
+#include "cards/posix/fallback_rename.h"
 
 #include <cerrno>
 #include <cstdio>

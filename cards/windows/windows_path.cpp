@@ -1,4 +1,4 @@
-#include "cards/windows_path.h"
+#include "cards/windows/windows_path.h"
 
 #include <algorithm>
 #include <array>

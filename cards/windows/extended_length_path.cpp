@@ -1,4 +1,4 @@
-#include "cards/extended_length_path.h"
+#include "cards/windows/extended_length_path.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "cards/extended_length_path.h"
 #include "cards/no_replace_rename.h"
 #include "cards/utf8_path.h"
+#include "cards/windows/extended_length_path.h"
 
 #include <cerrno>
 #include <cstring>

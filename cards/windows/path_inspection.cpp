@@ -1,7 +1,7 @@
-#include "cards/extended_length_path.h"
-#include "cards/path_look.h"
+#include "cards/path_inspection.h"
 #include "cards/utf8_path.h"
-#include "cards/windows_path.h"
+#include "cards/windows/extended_length_path.h"
+#include "cards/windows/windows_path.h"
 
 #include <string>
 #include <windows.h>
@@ -15,10 +15,9 @@ EntryKind entryKindAt(const WindowsPath &path)
         return attributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::Folder : EntryKind::File;
     switch (::GetLastError()) {
     case ERROR_FILE_NOT_FOUND:
-        return EntryKind::Nothing;
+    // A folder on the way is missing, or is a file: the system does not tell which.
     case ERROR_PATH_NOT_FOUND:
-        // The system does not tell a missing folder on the way from a file there.
-        return EntryKind::PastAFile;
+        return EntryKind::Nothing;
     default:
         return EntryKind::Unknown;
     }

@@ -1,39 +1,11 @@
 #pragma once
 
 #include "cards/no_replace_rename.h"
+#include "cards/posix/entry_identity.h"
 
-#include <ctime>
 #include <string>
-#include <sys/types.h>
 
 namespace tarvelo {
-
-// Which entry a path names, and what the system shows of it.
-struct EntryIdentity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool folder = false;
-    mode_t mode = 0;
-    off_t size = 0;
-    struct timespec modified = {};
-    nlink_t links = 0;
-
-    // The same entry: the same inode of the same volume.
-    bool sameEntry(const EntryIdentity &other) const
-    {
-        return device == other.device && inode == other.inode && folder == other.folder;
-    }
-    // Whether this could be another name of `other`, as far as everything but the inode number
-    // shows. A name that differs is certainly not one; a name that is alike is not proven to be
-    // one: another program's copy of the card, saved with its size and time, is alike too.
-    bool couldBeNameOf(const EntryIdentity &other) const
-    {
-        return device == other.device && folder == other.folder && mode == other.mode
-                && size == other.size && modified.tv_sec == other.modified.tv_sec
-                && modified.tv_nsec == other.modified.tv_nsec;
-    }
-};
 
 // A placeholder this attempt made, held open until the rename: an entry that is held open
 // cannot be deleted and its inode number given to another one, so a look that finds its
@@ -86,8 +58,7 @@ public:
     // it would otherwise answer from a cache (FUSE's attributes, which can be a link count
     // behind).
     virtual int lookAt(const char *path, EntryIdentity &identity) const;
-    // Whether the file system at `path` shows one inode number for all names of an entry. Some
-    // FUSE file systems (sshfs without use_ino) number each name of their own.
+    // Whether the file system at `path` keeps inode numbers: tarvelo::keepsInodeNumbers.
     virtual bool keepsInodeNumbers(const char *path) const;
     // A name, other than the last name of `path` itself, that the folder of `path` lists and
     // that differs from that name only in case, any letter's, as a server that ignores case
