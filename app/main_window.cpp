@@ -12,7 +12,6 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -73,7 +72,7 @@ MainWindow::MainWindow(FileOpenDialog &dialog, ErrorPresenter &presenter)
     : QWidget(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_dialog(dialog),
-      m_handlers(presenter, [](int status) { QCoreApplication::exit(status); }),
+      m_handlers(presenter),
       m_doubleClick(
               std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval()))
 {

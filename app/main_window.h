@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/error_presenter.h"
+#include "app/qt_runtime.h"
 #include "cards/double_click_filter.h"
-#include "interface/error_rule.h"
 #include "interface/window_form.h"
 
 #include <QWidget>
@@ -52,7 +52,7 @@ private:
     void convert(const CommandButton &button);
 
     FileOpenDialog &m_dialog;
-    HandlerRunner<QWidget *> m_handlers;
+    QtRuntime m_handlers;
 
     // The rule that takes the clicks of a burst on Convert after a conversion for part of the
     // same press.
