@@ -156,16 +156,20 @@ constexpr const FormButton *formButtonOf(std::string_view objectName)
 // take for path boxes are path boxes.
 consteval bool formButtonsFitTheForm()
 {
+    // By indices, not addresses: GCC's sanitizers make an address comparison no constant.
     std::size_t buttons = 0;
     for (const FormControl &control : formControls) {
-        const bool listed = formButtonOf(control.objectName) != nullptr;
-        if (listed != (control.kind == ControlKind::button))
+        std::size_t entries = 0;
+        for (const FormButton &button : formButtons)
+            entries += button.control == control.objectName ? 1 : 0;
+        const bool isButton = control.kind == ControlKind::button;
+        if (entries != (isButton ? 1 : 0))
             return false;
-        buttons += listed ? 1 : 0;
+        buttons += entries;
     }
-    for (const FormButton &button : formButtons)
-        for (const FormButton &other : formButtons)
-            if (&button != &other && button.action == other.action)
+    for (std::size_t first = 0; first < std::size(formButtons); ++first)
+        for (std::size_t second = first + 1; second < std::size(formButtons); ++second)
+            if (formButtons[first].action == formButtons[second].action)
                 return false;
     return buttons == std::size(formButtons)
             && formControls[formControlIndex(vgsCardBox)].kind == ControlKind::pathBox
