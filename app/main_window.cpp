@@ -140,7 +140,7 @@ QWidget *MainWindow::createControl(std::size_t index)
         widget = new CardPathBox(QString::fromUtf8(control.text), this);
         break;
     case ControlKind::button:
-        widget = addButton(control, formButtonOf(control.objectName)->action);
+        widget = addButton(control, *formButtonOf(control.objectName));
         break;
     case ControlKind::label:
         widget = addLabel(this, control);
@@ -176,24 +176,24 @@ void MainWindow::setTabOrderAndFocus()
         box->setSelection(int(box->text().size()), -int(box->text().size()));
 }
 
-QPushButton *MainWindow::addButton(const FormControl &control, ButtonAction action)
+QPushButton *MainWindow::addButton(const FormControl &control, const FormButton &formButton)
 {
     auto *button = new CommandButton(QString::fromUtf8(control.text), this);
-    connect(button, &QPushButton::clicked, this, [this, button, action] {
-        m_handlers.run(this, [this, button, action] { press(action, *button); });
+    connect(button, &QPushButton::clicked, this, [this, button, &formButton] {
+        m_handlers.run(this, [this, button, &formButton] { press(formButton, *button); });
         returnFocusTo(button);
     });
     return button;
 }
 
-void MainWindow::press(ButtonAction action, const CommandButton &button)
+void MainWindow::press(const FormButton &formButton, const CommandButton &button)
 {
-    switch (action) {
+    switch (formButton.action) {
     case ButtonAction::browseForVgsCard:
-        browse(*m_vgsCardBox, vgsCardSettings());
+        browse(*formButton.box, vgsCardSettings());
         break;
     case ButtonAction::browseForPsemuCard:
-        browse(*m_psemuCardBox, psemuCardSettings());
+        browse(*formButton.box, psemuCardSettings());
         break;
     case ButtonAction::convert:
         convert(button);
@@ -220,9 +220,10 @@ void MainWindow::returnFocusTo(QWidget *control)
     control->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::browse(CardPathBox &box, const CardKindSettings &kind)
+void MainWindow::browse(std::size_t box, const CardKindSettings &kind)
 {
-    box.setPath(textFromPath(browseForCard(m_dialog, kind)));
+    static_cast<CardPathBox *>(m_controls[box])
+            ->setPath(textFromPath(browseForCard(m_dialog, kind)));
 }
 
 void MainWindow::convert(const CommandButton &button)

@@ -45,10 +45,10 @@ private:
     void restoreNormalState();
     void returnFocusTo(QWidget *control);
 
-    QPushButton *addButton(const FormControl &control, ButtonAction action);
+    QPushButton *addButton(const FormControl &control, const FormButton &formButton);
     // The handler of each button's action, `button` the one pressed.
-    void press(ButtonAction action, const CommandButton &button);
-    void browse(CardPathBox &box, const CardKindSettings &kind);
+    void press(const FormButton &formButton, const CommandButton &button);
+    void browse(std::size_t box, const CardKindSettings &kind);
     void convert(const CommandButton &button);
 
     FileOpenDialog &m_dialog;

@@ -177,8 +177,7 @@ std::string sameEntryReason(const FailureMaker &failures)
         || !std::equal(vgsName.begin(), vgsName.end(), psemuName.begin(), psemuName.end(),
                        sameLetter))
         return {};
-    return " This volume takes names that differ only in case for one name, so it cannot "
-           "change a name's case.";
+    return std::string(texts::namesDifferOnlyInCase);
 }
 
 } // namespace

@@ -33,8 +33,7 @@ std::string filledIn(std::string_view text, std::span<const Fill> fills)
     return message;
 }
 
-} // namespace
-
+// The path as the user can read it, in quotes.
 std::string shown(const SystemPath &path)
 {
     std::string text = "\"";
@@ -47,6 +46,8 @@ std::string shown(const SystemPath &path)
     }
     return text + '"';
 }
+
+} // namespace
 
 ConversionError FailureMaker::operator()(const FailureText &text, const CardPath &atFault,
                                          const FailureDetails &details) const

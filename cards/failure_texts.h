@@ -85,6 +85,10 @@ inline constexpr FailureText unstorableCharacters{
         InvalidName,
         "{path} is not a valid file name: it has characters the file system cannot store."};
 inline constexpr FailureText otherFailure{Other, "{vgs} could not be moved to {psemu}: {reason}."};
+// The reason of sameEntry where the two names differ only in case.
+inline constexpr std::string_view namesDifferOnlyInCase
+        = " This volume takes names that differ only in case for one name, so it cannot "
+          "change a name's case.";
 } // namespace texts
 
 // What a failure's text says beyond its paths: {part} and {reason}.
@@ -114,9 +118,6 @@ private:
 // The failure of `text` for a path that a front-end refuses before it has a SystemPath: {path}
 // is `path`, UTF-8 as the user can read it, in quotes.
 ConversionError failureOfPathText(const FailureText &text, std::string_view path);
-
-// The path as the user can read it, in quotes.
-std::string shown(const SystemPath &path);
 
 // The sentences that tell, after a rename that had to be made in steps, which step failed and
 // for what reason in the system's words, and what that left of the card.

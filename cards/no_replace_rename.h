@@ -78,6 +78,10 @@ struct RenameResult
 // they rename, and the fallback where one call cannot: docs/conversion.md.
 RenameResult renameWithoutReplacing(const SystemPath &from, const SystemPath &to);
 
+// The looks below are each platform's own, defined beside its other looks
+// (posix/path_inspection.cpp) or beside its rename, whose error reading they share
+// (windows/no_replace_rename.cpp).
+
 // Answers no error when something is at `path` (a final symlink is not followed, so a dangling
 // one counts), or why the look-up failed, as RenameResult::error does.
 std::error_code lookUpEntry(const SystemPath &path);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 // The program's one window as data: each front-end draws these controls with its own toolkit.
@@ -123,8 +124,8 @@ inline constexpr std::string_view psemuCardBox = "Text1";
 
 // What a button does when pressed. Each window runs each action with a handler of its own.
 enum class ButtonAction {
-    browseForVgsCard, // the file-open dialog for a VGS card, into vgsCardBox
-    browseForPsemuCard, // the file-open dialog for a Psemu card, into psemuCardBox
+    browseForVgsCard, // the file-open dialog for a VGS card, into the button's box
+    browseForPsemuCard, // the file-open dialog for a Psemu card, into the button's box
     convert, // the card in vgsCardBox becomes the one at psemuCardBox's path
     exit,
 };
@@ -133,13 +134,15 @@ struct FormButton
 {
     std::string_view control;
     ButtonAction action;
+    // For a browse: where in formControls the path box stands that the choice is written to.
+    std::optional<std::size_t> box;
 };
 
 inline constexpr FormButton formButtons[] = {
-        {"Command1", ButtonAction::browseForVgsCard},
-        {"Command2", ButtonAction::browseForPsemuCard},
-        {"Command3", ButtonAction::convert},
-        {"Command4", ButtonAction::exit},
+        {"Command1", ButtonAction::browseForVgsCard, formControlIndex(vgsCardBox)},
+        {"Command2", ButtonAction::browseForPsemuCard, formControlIndex(psemuCardBox)},
+        {"Command3", ButtonAction::convert, std::nullopt},
+        {"Command4", ButtonAction::exit, std::nullopt},
 };
 
 // The entry of the button named `objectName` in formButtons; null for a control that is no
@@ -152,8 +155,8 @@ constexpr const FormButton *formButtonOf(std::string_view objectName)
     return nullptr;
 }
 
-// Each button of the form has one action and each action one button; the boxes the windows
-// take for path boxes are path boxes.
+// Each button of the form has one entry, no action is given to two buttons, a browse and only a
+// browse has a box, and the boxes the windows take for path boxes are path boxes.
 consteval bool formButtonsFitTheForm()
 {
     // By indices, not addresses: GCC's sanitizers make an address comparison no constant.
@@ -167,10 +170,17 @@ consteval bool formButtonsFitTheForm()
             return false;
         buttons += entries;
     }
-    for (std::size_t first = 0; first < std::size(formButtons); ++first)
+    for (std::size_t first = 0; first < std::size(formButtons); ++first) {
+        const FormButton &button = formButtons[first];
+        const bool browses = button.action == ButtonAction::browseForVgsCard
+                || button.action == ButtonAction::browseForPsemuCard;
+        if (browses != button.box.has_value()
+            || (button.box && formControls[*button.box].kind != ControlKind::pathBox))
+            return false;
         for (std::size_t second = first + 1; second < std::size(formButtons); ++second)
-            if (formButtons[first].action == formButtons[second].action)
+            if (button.action == formButtons[second].action)
                 return false;
+    }
     return buttons == std::size(formButtons)
             && formControls[formControlIndex(vgsCardBox)].kind == ControlKind::pathBox
             && formControls[formControlIndex(psemuCardBox)].kind == ControlKind::pathBox

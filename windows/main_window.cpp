@@ -384,18 +384,17 @@ void MainWindow::pressed(int control)
             = index < formControlCount ? formButtonOf(formControls[index].objectName) : nullptr;
     if (!button)
         return;
-    const ButtonAction action = button->action;
-    m_handlers.run(m_window, [this, action] { press(action); });
+    m_handlers.run(m_window, [this, button] { press(*button); });
 }
 
-void MainWindow::press(ButtonAction action)
+void MainWindow::press(const FormButton &button)
 {
-    switch (action) {
+    switch (button.action) {
     case ButtonAction::browseForVgsCard:
-        browse(vgsCardBoxId, vgsCardSettings());
+        browse(controlId(*button.box), vgsCardSettings());
         break;
     case ButtonAction::browseForPsemuCard:
-        browse(psemuCardBoxId, psemuCardSettings());
+        browse(controlId(*button.box), psemuCardSettings());
         break;
     case ButtonAction::convert:
         convert();

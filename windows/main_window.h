@@ -53,7 +53,7 @@ private:
     // Runs the action of the button with the id `control` under the error rule.
     void pressed(int control);
     // The handler of each button's action.
-    void press(ButtonAction action);
+    void press(const FormButton &button);
     void browse(int box, const CardKindSettings &kind);
     void convert();
 

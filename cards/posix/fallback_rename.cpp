@@ -59,6 +59,9 @@ RenameResult failed(int error, LeftBehind left = LeftBehind::Nothing,
     return {errnoError(error), left, step};
 }
 
+// What the looks prove about a name: that it is what was asked (Yes), that it is not (No), or
+// neither, where a file system answers too little to tell (Unknown). Only Yes lets the
+// fallback remove a second name of the card.
 enum class Proof { Yes, No, Unknown };
 
 // What the fallback sees at its two paths, looked at afresh each time it asks.
