@@ -7,8 +7,9 @@
 
 namespace tarvelo {
 
-// Looks that tell why a rename failed. They only look: nothing is written, and no file's
-// contents are read. Each platform has its own path_inspection.cpp (posix/, windows/).
+// What the conversion asks the system about its two paths after a rename failed, to say why.
+// Each question reads names and attributes only: it opens no file and changes nothing.
+// posix/path_inspection.cpp and windows/path_inspection.cpp answer them for their systems.
 
 // The folder that the last name of `path` is in, as written ("." for a bare name).
 inline SystemPath folderOf(const SystemPath &path)
@@ -20,7 +21,7 @@ inline SystemPath folderOf(const SystemPath &path)
 
 // What a path leads to, symlinks followed.
 enum class EntryKind {
-    Nothing, // nothing is there, or a part of the path before its last name is a file
+    Nothing, // nothing is there, or a folder on the way to the last name is a file
     File, // a file, or anything else that is not a folder
     Folder,
     Unknown, // the system would not say (access to a folder on the way is denied, say)

@@ -1,10 +1,10 @@
 #include "cards/posix/fallback_rename.h"
 #include "cards/no_replace_rename.h"
+#include "cards/posix/folder_listing.h"
 
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <string>
@@ -434,17 +434,13 @@ std::pair<std::string, std::string> folderAndName(const std::string &path)
 std::string FileSystemCalls::nameInOtherCase(const char *path) const
 {
     const auto [folder, name] = folderAndName(path);
-    DIR *listing = ::opendir(folder.c_str());
-    if (!listing)
-        return {};
     std::string found;
-    while (const dirent *listed = ::readdir(listing)) {
-        if (name != listed->d_name && sameIgnoringCase(name, listed->d_name)) {
-            found = listed->d_name;
-            break;
-        }
-    }
-    ::closedir(listing);
+    visitListedNames(folder.c_str(), [&](std::string_view listed) {
+        if (listed == name || !sameIgnoringCase(name, listed))
+            return false;
+        found = listed;
+        return true;
+    });
     return found;
 }
 

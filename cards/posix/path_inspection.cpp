@@ -2,11 +2,11 @@
 #include "cards/no_replace_rename.h"
 #include "cards/posix/entry_identity.h"
 #include "cards/posix/fallback_rename.h"
+#include "cards/posix/folder_listing.h"
 
 #include <cerrno>
 #include <clocale>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
@@ -24,20 +24,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether `folder` lists an entry spelt exactly `name`.
-bool lists(const fs::path &folder, const std::string &name)
+// Whether `folder` lists both names, each spelt exactly so.
+bool listsBoth(const fs::path &folder, const std::string &first, const std::string &second)
 {
-    DIR *listing = ::opendir(folder.c_str());
-    if (!listing)
-        return false;
-    bool found = false;
-    while (const dirent *entry = ::readdir(listing))
-        if (name == entry->d_name) {
-            found = true;
-            break;
-        }
-    ::closedir(listing);
-    return found;
+    bool firstListed = false;
+    bool secondListed = false;
+    visitListedNames(folder.c_str(), [&](std::string_view name) {
+        firstListed = firstListed || name == first;
+        secondListed = secondListed || name == second;
+        return firstListed && secondListed;
+    });
+    return firstListed && secondListed;
 }
 
 bool sameFolder(const fs::path &first, const fs::path &second)
@@ -58,7 +55,7 @@ EntryKind entryKindAt(const fs::path &path)
         return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::File;
     switch (errno) {
     case ENOENT:
-    case ENOTDIR: // a part of the path before its last name is a file
+    case ENOTDIR: // a folder on the way to the last name is a file
         return EntryKind::Nothing;
     default:
         return EntryKind::Unknown;
@@ -84,8 +81,7 @@ bool nameTheSameEntry(const fs::path &first, const fs::path &second)
         && (keepsInodeNumbers(first.c_str()) || !firstEntry.couldBeNameOf(secondEntry)))
         return false;
     // Two spellings that the folder lists each are two names (hard links) of the file.
-    return firstName == secondName
-            || !(lists(folderOf(first), firstName) && lists(folderOf(first), secondName));
+    return firstName == secondName || !listsBoth(folderOf(first), firstName, secondName);
 }
 
 size_t longestNameIn(const fs::path &folder)

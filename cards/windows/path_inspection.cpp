@@ -51,7 +51,8 @@ size_t longestNameIn(const WindowsPath &folder)
 
 bool mayChangeFolder(const WindowsPath &)
 {
-    // Windows refuses a name it cannot store before it asks for access, so a denial is one.
+    // Windows refuses a name it cannot store before it checks access: an access denial there is
+    // already the refusal of the name.
     return false;
 }
 
