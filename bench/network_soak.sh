@@ -14,9 +14,7 @@ CONVERT=$(realpath "${1:?usage: $0 CONVERT_CARD}")
 ROUNDS=${ROUNDS:-300}
 source "$(dirname "$(realpath "$0")")/../tests/filesystems/mounts.sh"
 read -r -a KINDS <<<"${KINDS:-rclone rclone-writes rclone-smb smbnetfs davfs2}"
-SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-soak.XXXXXX")
-trap 'mounts_cleanup; rm -rf --one-file-system "$SCRATCH"' EXIT
-trap 'exit 1' INT TERM
+mounts_scratch tarvelo-soak || exit 1
 BAD=0
 
 hash_of() { [[ -f "$1" ]] && sha256sum <"$1" | cut -c1-16; }

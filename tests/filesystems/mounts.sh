@@ -62,12 +62,17 @@ mounts_init() {
     mkdir -p "$MOUNT"
 }
 
+# Whether something answers on 127.0.0.1 at PORT.
+port_answers() { # PORT
+    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
 # A port on 127.0.0.1 that nothing answers on yet.
 free_port() {
     local port attempt
     for ((attempt = 0; attempt < 20; attempt++)); do
         port=$((20000 + RANDOM % 40000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return 0; }
+        port_answers "$port" || { echo "$port"; return 0; }
     done
     return 1
 }
@@ -127,7 +132,7 @@ start_smbd() { # PORT
     smbd_command
     "${SMBD_COMMAND[@]}" >"$MOUNT_SCRATCH/smb/smbd.log" 2>&1 &
     MOUNT_DAEMONS+=("$!")
-    wait_for bash -c "exec 3<>/dev/tcp/127.0.0.1/$1" \
+    wait_for port_answers "$1" \
         || { echo "could not start smbd: $(tail -3 "$MOUNT_SCRATCH/smb/smbd.log")" >&2; return 1; }
 }
 
@@ -187,9 +192,7 @@ start_sshd() {
     ssh-keygen -q -t ed25519 -N '' -f "$ssh/client_key"
     cp "$ssh/client_key.pub" "$ssh/authorized_keys"
     for ((attempt = 0; attempt < 10; attempt++)); do
-        port=$((20000 + RANDOM % 40000))
-        # A port that answers is someone else's.
-        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && continue
+        port=$(free_port) || break
         cat >"$ssh/sshd_config" <<EOF
 ListenAddress 127.0.0.1:$port
 HostKey $ssh/host_key
@@ -244,6 +247,7 @@ EOF
 prepare_kind() {
     local image=$MOUNT_SCRATCH/volume.img
     [[ -e "$MOUNT_SCRATCH/prepared" ]] && return 0
+    : >"$MOUNT_SCRATCH/rclone.conf" || return 1
     case "$1" in
         fat) truncate -s 32M "$image" && "$(find_tool mkfs.fat)" "$image" >/dev/null ;;
         ntfs | lowntfs)
@@ -259,9 +263,8 @@ prepare_kind() {
                 && printf 'auth "guest" ""\n' >"$MOUNT_SCRATCH/home/.smb/smbnetfs.conf" \
                 && printf '[global]\n' >"$MOUNT_SCRATCH/home/.smb/smb.conf" \
                 && chmod 600 "$MOUNT_SCRATCH/home/.smb/"* ;;
-        davfs2) mkdir -p "$MOUNT_SCRATCH/backing" && : >"$MOUNT_SCRATCH/rclone.conf" && start_webdav ;;
+        davfs2) mkdir -p "$MOUNT_SCRATCH/backing" && start_webdav ;;
     esac || return 1
-    : >"$MOUNT_SCRATCH/rclone.conf"
     touch "$MOUNT_SCRATCH/prepared"
 }
 

@@ -31,9 +31,6 @@ look() {
 
 # The window paints a moment after it shows (on a busy machine, seconds after): the screen is
 # read again until it is right, for at most 10 seconds.
-deadline=$((SECONDS + 10))
-until wrong=$(look) && [[ -z "$wrong" ]]; do
-    ((SECONDS < deadline)) || fail "$wrong"
-    sleep 0.2
-done
+looks_right() { [[ -z "$(look)" ]]; }
+wait_until 10 looks_right || fail "$(look)"
 echo "PASS: the pictures are drawn and the '2' stands on them"
