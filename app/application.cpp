@@ -4,7 +4,7 @@
 #include "app/error_box_presenter.h"
 #include "app/main_window.h"
 #include "app/path_text.h"
-#include "app/picture_pixels.h"
+#include "app/picture_pixmap.h"
 #include "app/platform_start.h"
 #include "app/qt_file_open_dialog.h"
 #include "interface/exit_status.h"
@@ -13,8 +13,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QImage>
-#include <QPixmap>
 
 #include <cerrno>
 #include <cstdio>
@@ -44,11 +42,7 @@ bool writeAnswer(const std::string &text, std::FILE *stream)
 void introduceToTheDesktop(QApplication &application)
 {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopId));
-    const PicturePixels &icon = programIconPixels;
-    const QImage image(reinterpret_cast<const uchar *>(icon.pixels), icon.width, icon.height,
-                       qsizetype(icon.width) * qsizetype(sizeof(*icon.pixels)),
-                       QImage::Format_ARGB32);
-    application.setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    application.setWindowIcon(QIcon(pixmapOf(programIconPixels, QImage::Format_ARGB32)));
 }
 
 } // namespace
@@ -65,9 +59,8 @@ int runApplication(int argc, char **argv)
         return *commandLine.exitStatus;
 
     PlatformStart platformStart;
-    if (!platformStart.displayProblem().isEmpty()) {
-        std::fprintf(stderr, "%s\n",
-                     programMessage(qPrintable(platformStart.displayProblem())).c_str());
+    if (const QString problem = platformStart.displayProblem(); !problem.isEmpty()) {
+        printProgramMessage(qPrintable(problem));
         return exitStatus::cannotStart;
     }
     const std::unique_ptr<QApplication> application = platformStart.startQt(argc, argv);

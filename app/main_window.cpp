@@ -3,7 +3,7 @@
 #include "app/card_path_box.h"
 #include "app/command_button.h"
 #include "app/path_text.h"
-#include "app/picture_pixels.h"
+#include "app/picture_pixmap.h"
 #include "app/text_size_layout.h"
 #include "cards/card_conversion.h"
 #include "cards/card_selection.h"
@@ -13,7 +13,6 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleHints>
@@ -41,11 +40,7 @@ QRect geometryOf(const TwipsRect &place, int dpi)
 QLabel *addPicture(QWidget *window, const PicturePixels &pixels)
 {
     auto *picture = new QLabel(window);
-    // The image only borrows the pixels; the pixmap takes them in the same format, unconverted.
-    const QImage image(reinterpret_cast<const uchar *>(pixels.pixels), pixels.width, pixels.height,
-                       qsizetype(pixels.width) * qsizetype(sizeof(*pixels.pixels)),
-                       QImage::Format_RGB32);
-    picture->setPixmap(QPixmap::fromImage(image));
+    picture->setPixmap(pixmapOf(pixels, QImage::Format_RGB32));
     picture->setScaledContents(true);
     return picture;
 }
@@ -127,8 +122,6 @@ void MainWindow::createControls()
     for (const auto *order : {&decoration, &controls})
         for (const std::size_t index : *order)
             m_controls[index] = createControl(index);
-    m_vgsCardBox = static_cast<CardPathBox *>(m_controls[vgsCardBoxIndex]);
-    m_psemuCardBox = static_cast<CardPathBox *>(m_controls[psemuCardBoxIndex]);
 }
 
 QWidget *MainWindow::createControl(std::size_t index)
@@ -170,10 +163,10 @@ void MainWindow::setTabOrderAndFocus()
             setTabOrder(previous, m_controls[index]);
         previous = m_controls[index];
     }
-    auto *box = static_cast<CardPathBox *>(m_controls[formControlIndex(startFocus.control)]);
-    box->setFocus();
+    CardPathBox &box = pathBoxAt(formControlIndex(startFocus.control));
+    box.setFocus();
     if (startFocus.textSelectedBackwards)
-        box->setSelection(int(box->text().size()), -int(box->text().size()));
+        box.setSelection(int(box.text().size()), -int(box.text().size()));
 }
 
 QPushButton *MainWindow::addButton(const FormControl &control, const FormButton &formButton)
@@ -205,9 +198,14 @@ void MainWindow::press(const FormButton &formButton, const CommandButton &button
     }
 }
 
+CardPathBox &MainWindow::pathBoxAt(std::size_t index) const
+{
+    return *static_cast<CardPathBox *>(m_controls[index]);
+}
+
 void MainWindow::setVgsCardPath(const QString &path)
 {
-    m_vgsCardBox->setPath(path);
+    pathBoxAt(vgsCardBoxIndex).setPath(path);
 }
 
 void MainWindow::returnFocusTo(QWidget *control)
@@ -222,16 +220,15 @@ void MainWindow::returnFocusTo(QWidget *control)
 
 void MainWindow::browse(std::size_t box, const CardKindSettings &kind)
 {
-    static_cast<CardPathBox *>(m_controls[box])
-            ->setPath(textFromPath(browseForCard(m_dialog, kind)));
+    pathBoxAt(box).setPath(textFromPath(browseForCard(m_dialog, kind)));
 }
 
 void MainWindow::convert(const CommandButton &button)
 {
     if (m_doubleClick.ignores(button.clickEventTime()))
         return;
-    const auto vgsPath = cardPathFromText(m_vgsCardBox->path());
-    const auto psemuPath = cardPathFromText(m_psemuCardBox->path());
+    const auto vgsPath = cardPathFromText(pathBoxAt(vgsCardBoxIndex).path());
+    const auto psemuPath = cardPathFromText(pathBoxAt(psemuCardBoxIndex).path());
     ConvertCard(vgsPath, psemuPath);
     m_doubleClick.converted();
 }

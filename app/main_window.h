@@ -49,6 +49,8 @@ private:
     // The handler of each button's action, `button` the one pressed.
     void press(const FormButton &formButton, const CommandButton &button);
     void browse(std::size_t box, const CardKindSettings &kind);
+    // The path box at `index` in the form's order.
+    CardPathBox &pathBoxAt(std::size_t index) const;
     void convert(const CommandButton &button);
 
     FileOpenDialog &m_dialog;
@@ -60,8 +62,6 @@ private:
 
     // The form's controls, in its order.
     std::array<QWidget *, formControlCount> m_controls{};
-    CardPathBox *m_vgsCardBox = nullptr;
-    CardPathBox *m_psemuCardBox = nullptr;
 };
 
 } // namespace tarvelo

@@ -12,7 +12,6 @@ namespace tarvelo {
 
 namespace {
 
-#ifndef _WIN32
 // The lone surrogates that stand for the bytes 0x80 to 0xFF of a name that is not UTF-8.
 constexpr char16_t firstByteSurrogate = 0xdc80;
 constexpr char16_t lastByteSurrogate = 0xdcff;
@@ -58,15 +57,11 @@ qsizetype validSequenceLength(const std::string &bytes, size_t at)
             return 0;
     return qsizetype(length);
 }
-#endif
 
 } // namespace
 
 std::filesystem::path pathFromText(const QString &text)
 {
-#ifdef _WIN32
-    return std::filesystem::path(text.toStdWString());
-#else
     std::string bytes;
     bytes.reserve(size_t(text.size()));
     qsizetype runStart = 0;
@@ -82,14 +77,10 @@ std::filesystem::path pathFromText(const QString &text)
     }
     endRun(text.size());
     return {std::move(bytes)};
-#endif
 }
 
 QString textFromPath(const std::filesystem::path &path)
 {
-#ifdef _WIN32
-    return QString::fromStdWString(path.native());
-#else
     const std::string &bytes = path.native();
     QString text;
     text.reserve(qsizetype(bytes.size()));
@@ -110,7 +101,6 @@ QString textFromPath(const std::filesystem::path &path)
     }
     endRun(bytes.size());
     return text;
-#endif
 }
 
 QString displayText(const QString &text)

@@ -8,10 +8,10 @@ class QUrl;
 
 namespace tarvelo {
 
-// The one place where the window's texts become paths and back: the system's own form on each
-// side, bytes on POSIX and UTF-16 on Windows, with nothing lost on the way. A POSIX name need
-// not be UTF-8: each byte that is not part of a valid UTF-8 sequence is carried in the text as
-// the lone surrogate U+DC80 to U+DCFF, and becomes that byte again on the way back.
+// The one place where the window's texts become paths and back: the path's bytes on one side,
+// with nothing lost on the way. A name need not be UTF-8: each byte that is not part of a valid
+// UTF-8 sequence is carried in the text as the lone surrogate U+DC80 to U+DCFF, and becomes that
+// byte again on the way back.
 std::filesystem::path pathFromText(const QString &text);
 QString textFromPath(const std::filesystem::path &path);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@ inline constexpr std::string_view programName = "tarvelo";
 inline std::string programMessage(std::string_view text)
 {
     return std::string(programName) + ": " + std::string(text);
+}
+
+// Writes programMessage(text) to standard error as a line of its own.
+inline void printProgramMessage(std::string_view text)
+{
+    std::fprintf(stderr, "%s\n", programMessage(text).c_str());
 }
 
 // What the reason begins with when the program ends because it could not reach a display.

@@ -1,6 +1,6 @@
 #include "windows/common_file_open_dialog.h"
 
-#include "cards/windows/extended_length_path.h"
+#include "cards/no_replace_rename.h"
 #include "cards/utf8_path.h"
 #include "windows/current_folder.h"
 #include "windows/system_function.h"
@@ -101,7 +101,7 @@ void CommonFileOpenDialog::showOpen()
         m_fileName = file.data();
         // The default extension is for a typed name, and not every implementation adds it
         // itself. A file that is there, as one picked from the listing is, keeps its name.
-        if (::GetFileAttributesW(extendedLengthPath(m_fileName).c_str()) == INVALID_FILE_ATTRIBUTES)
+        if (lookUpEntry(WindowsPath(m_fileName)))
             m_fileName = wideFromUtf8(
                     withDefaultExtension(utf8FromWide(m_fileName), utf8FromWide(m_defaultExt)));
         return;

@@ -34,8 +34,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     if (type == QtFatalMsg) {
         // The library would abort once this returns.
         const std::string reason(qPrintable(text.section(QLatin1Char('\n'), 0, 0)));
-        std::fprintf(stderr, "%s\n",
-                     programMessage(std::string(cannotReachADisplay) + reason).c_str());
+        printProgramMessage(std::string(cannotReachADisplay) + reason);
         std::fflush(stderr);
         std::_Exit(exitStatus::cannotStart);
     }
@@ -69,7 +68,7 @@ void PlatformStartGuard::reportFailure(const QString &problem)
 {
     heldMessages.clear();
     end();
-    std::fprintf(stderr, "%s\n", programMessage(qPrintable(problem)).c_str());
+    printProgramMessage(qPrintable(problem));
 }
 
 } // namespace tarvelo
