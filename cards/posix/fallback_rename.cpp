@@ -433,9 +433,11 @@ std::pair<std::string, std::string> folderAndName(const std::string &path)
 
 std::string FileSystemCalls::nameInOtherCase(const char *path) const
 {
-    const auto [folder, name] = folderAndName(path);
+    // Named, not bound: clang before 16 cannot capture a structured binding in a lambda.
+    const std::pair<std::string, std::string> folderAndItsName = folderAndName(path);
+    const std::string &name = folderAndItsName.second;
     std::string found;
-    visitListedNames(folder.c_str(), [&](std::string_view listed) {
+    visitListedNames(folderAndItsName.first.c_str(), [&](std::string_view listed) {
         if (listed == name || !sameIgnoringCase(name, listed))
             return false;
         found = listed;
